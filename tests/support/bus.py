@@ -1,0 +1,78 @@
+"""A private D-Bus, with a synchronous client for tests."""
+
+import subprocess
+
+from dbus_next import DBusError, Message, MessageType
+from dbus_next.aio import MessageBus
+
+from support.loop import Loop, on_loop
+from support.waiting import wait_until
+
+# No service folders: a service is on the bus only if the test started it.
+_CONFIGURATION = """<busconfig>
+  <type>session</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+_DAEMON = ("org.freedesktop.DBus", "/org/freedesktop/DBus")
+
+
+class Bus:
+    """The "session" or the "system" bus of a computer.
+
+    `connection` is a dbus-next connection that lives on `loop`, for exporting objects and hearing
+    signals.
+    """
+
+    def __init__(self, computer, kind):
+        self.address = f"unix:path={computer.runtime}/{kind}-bus"
+        configuration = computer.folder / f"{kind}-bus.conf"
+        configuration.write_text(_CONFIGURATION.format(address=self.address))
+        daemon = computer.spawn(
+            "dbus-daemon", "--nofork", "--print-address", "--config-file", configuration, stdout=subprocess.PIPE
+        )
+        with daemon.stdout:
+            if not daemon.stdout.readline():
+                raise RuntimeError(f"no {kind} bus:\n{computer.log('dbus-daemon')}")
+        computer.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = self.address
+        self.loop = Loop()
+        self.connection = self.loop.call(self.connect)
+
+    async def connect(self):
+        """A further connection, living on the loop that awaits it."""
+        return await MessageBus(self.address).connect()
+
+    @on_loop
+    async def call(self, name, path, method, signature="", *arguments):
+        """Calls `method`, given with its interface, and returns the list of its results."""
+        interface, member = method.rsplit(".", 1)
+        reply = await self.connection.call(
+            Message(name, path, interface, member, signature=signature, body=list(arguments))
+        )
+        if reply.message_type == MessageType.ERROR:
+            raise DBusError(reply.error_name, " ".join(map(str, reply.body)))
+        return reply.body
+
+    def get(self, name, path, qualified_property):
+        interface, member = qualified_property.rsplit(".", 1)
+        return self.call(name, path, "org.freedesktop.DBus.Properties.Get", "ss", interface, member)[0].value
+
+    def has(self, name):
+        return self.call(*_DAEMON, "org.freedesktop.DBus.NameHasOwner", "s", name)[0]
+
+    def wait_for(self, name):
+        wait_until(lambda: self.has(name), f"{name} on the bus")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.loop.call(self.connection.disconnect)
+        self.loop.close()

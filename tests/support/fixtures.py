@@ -1,0 +1,62 @@
+"""The test equipment as pytest fixtures. Each test gets its own of everything."""
+
+import pytest
+
+from support.computer import Computer
+from support.headless import Headless
+from support.keyring import Keyring
+from support.network import Network
+from support.screen import Dunst, Screen
+from support.sound import Sound
+
+
+@pytest.fixture
+def network():
+    with Network() as network:
+        yield network
+
+
+@pytest.fixture
+def computer(network):
+    with Computer(network) as computer:
+        yield computer
+
+
+@pytest.fixture
+def sound(computer):
+    with Sound(computer) as sound:
+        yield sound
+
+
+@pytest.fixture
+def keyring(computer):
+    with Keyring(computer) as keyring:
+        yield keyring
+
+
+@pytest.fixture
+def screen(computer):
+    with Screen(computer) as screen:
+        yield screen
+
+
+@pytest.fixture
+def dunst(computer, screen):
+    with Dunst(computer) as dunst:
+        yield dunst
+
+
+@pytest.fixture
+def kavex(computer):
+    """The program without its window, running and unpaired. Name it after the services it is to find."""
+    with Headless(computer) as kavex:
+        yield kavex
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item):
+    """Adds the end of each program's log to the report of a failed test."""
+    report = (yield).get_result()
+    computer = item.funcargs.get("computer")
+    if report.failed and computer and computer.folder.exists():
+        report.sections += [(f"log of {name}", log[-6000:]) for name, log in computer.logs().items() if log]

@@ -1,0 +1,71 @@
+"""A real gnome-keyring, which a test can lock, unlock and rob."""
+
+import subprocess
+
+from dbus_next import DBusError, Variant
+
+from support.computer import Service
+from support.waiting import wait_until
+
+_NAME = "org.freedesktop.secrets"
+_ROOT = "/org/freedesktop/secrets"
+_LOGIN = f"{_ROOT}/collection/login"
+_SECRET = "org.freedesktop.Secret"
+_PASSWORD = b"correct horse"
+
+
+class Keyring(Service):
+    """Starts unlocked. Its items outlive `stop`, as they outlive a user's session."""
+
+    def start(self):
+        daemon = self._spawn(
+            "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets", stdin=subprocess.PIPE
+        )
+        with daemon.stdin:
+            daemon.stdin.write(_PASSWORD)
+        wait_until(self._is_open, "the keyring")
+
+    def stop(self):
+        super().stop()
+        wait_until(lambda: not self.computer.session_bus.has(_NAME), "the keyring to leave the bus")
+
+    def lock(self):
+        self._call(_ROOT, "Service.Lock", "ao", [_LOGIN])
+
+    def unlock(self):
+        # The standard way to unlock needs a person at a prompt.
+        method = "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface.UnlockWithMasterPassword"
+        password = [self._session(), b"", _PASSWORD, "text/plain"]
+        self.computer.session_bus.call(_NAME, _ROOT, method, "o(oayays)", _LOGIN, password)
+
+    def items(self):
+        """The object paths of the stored items."""
+        return self._get(_LOGIN, "Collection.Items")
+
+    def label(self, item):
+        return self._get(item, "Item.Label")
+
+    def attributes(self, item):
+        return self._get(item, "Item.Attributes")
+
+    def secret(self, item):
+        _session, _parameters, value, _type = self._call(item, "Item.GetSecret", "o", self._session())[0]
+        return bytes(value)
+
+    def delete(self, item):
+        self._call(item, "Item.Delete")
+
+    def _is_open(self):
+        try:
+            return not self._get(_LOGIN, "Collection.Locked")
+        except DBusError:
+            return False
+
+    def _session(self):
+        return self._call(_ROOT, "Service.OpenSession", "sv", "plain", Variant("s", ""))[1]
+
+    def _call(self, path, method, *arguments):
+        return self.computer.session_bus.call(_NAME, path, f"{_SECRET}.{method}", *arguments)
+
+    def _get(self, path, name):
+        return self.computer.session_bus.get(_NAME, path, f"{_SECRET}.{name}")
