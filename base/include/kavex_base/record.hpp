@@ -1,0 +1,225 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "kavex_base/json.hpp"
+
+/// Saved records: written with every key in the order of declaration, and read back whole or not at all.
+///
+/// A record lists its fields once, for both directions:
+///
+///     struct Place {
+///         std::string host;
+///         std::optional<std::uint16_t> port;
+///
+///         static void fields(auto& self, auto& field) {
+///             field.required("host", self.host);
+///             field.optional("port", self.port);  // keeps its default when the key is missing
+///         }
+///     };
+///
+/// A field may be a flag, an integer, a text, a `Json`, another record, an optional, a pair or tuple (an
+/// array), a map with text keys, any other container, or an enum whose namespace has a function
+/// `saved_names(Enum)` that gives the names of its values in order. Any other type brings a member
+/// `saved()` that gives one of these, and a constructor from it.
+namespace kavex {
+
+namespace record {
+
+template <typename T>
+void write(std::string& out, const T& value);
+
+template <typename T>
+[[nodiscard]] bool read(const Json& json, T& value);
+
+class FieldWriter {
+public:
+    explicit FieldWriter(std::string& out) : out_(out) {}
+
+    void required(std::string_view key, const auto& value) {
+        if (!std::exchange(first_, false)) out_ += ',';
+        dump_text(out_, key);
+        out_ += ':';
+        write(out_, value);
+    }
+
+    void optional(std::string_view key, const auto& value) { required(key, value); }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+/// Takes the fields from an object by key, or from an array by position.
+class FieldReader {
+public:
+    explicit FieldReader(const Json& json) : json_(json), ok_(json.is_object() || json.is_array()) {}
+
+    void required(std::string_view key, auto& value) {
+        const Json* found = next(key);
+        ok_ = ok_ && found && read(*found, value);
+    }
+
+    void optional(std::string_view key, auto& value) {
+        const Json* found = next(key);
+        ok_ = ok_ && (!found || read(*found, value));
+    }
+
+    [[nodiscard]] bool ok() const { return ok_ && position_ >= json_.items().size(); }
+
+private:
+    const Json* next(std::string_view key) {
+        const std::size_t position = position_++;
+        if (position < json_.items().size()) return &json_.at(position);
+        return json_.contains(key) ? &json_[key] : nullptr;
+    }
+
+    const Json& json_;
+    bool ok_;
+    std::size_t position_ = 0;
+};
+
+template <typename T>
+concept Record = requires(const T& value, FieldWriter& writer) { T::fields(value, writer); };
+template <typename T>
+concept Wrapper = requires(const T& value) { value.saved(); };
+template <typename T>
+concept Optional = std::same_as<T, std::optional<typename T::value_type>>;
+template <typename T>
+concept Map = requires { typename T::mapped_type; };
+template <typename T>
+concept Tuple = requires { std::tuple_size<T>::value; };
+
+template <typename T>
+void write_container(std::string& out, const T& container) {
+    static_assert(!requires { typename T::hasher; }, "saved maps and sets must be sorted");
+    if constexpr (Map<T>) {
+        out += '{';
+        FieldWriter writer{out};
+        for (const auto& [key, item] : container) writer.required(key, item);
+        out += '}';
+    } else {
+        const char* separator = "";
+        const auto write_item = [&](const auto& item) {
+            out += std::exchange(separator, ",");
+            write(out, item);
+        };
+        out += '[';
+        if constexpr (Tuple<T>) {
+            std::apply([&](const auto&... items) { (write_item(items), ...); }, container);
+        } else {
+            for (const auto& item : container) write_item(item);
+        }
+        out += ']';
+    }
+}
+
+template <typename T>
+void write(std::string& out, const T& value) {
+    if constexpr (std::same_as<T, std::string>) {
+        dump_text(out, value);
+    } else if constexpr (std::same_as<T, Json>) {
+        value.dump_to(out);
+    } else if constexpr (std::integral<T>) {
+        Json(value).dump_to(out);
+    } else if constexpr (std::is_enum_v<T>) {
+        dump_text(out, saved_names(value)[std::to_underlying(value)]);
+    } else if constexpr (Optional<T>) {
+        value ? write(out, *value) : Json().dump_to(out);
+    } else if constexpr (Wrapper<T>) {
+        write(out, value.saved());
+    } else if constexpr (Record<T>) {
+        out += '{';
+        FieldWriter writer{out};
+        T::fields(value, writer);
+        out += '}';
+    } else {
+        write_container(out, value);
+    }
+}
+
+template <typename T>
+bool read_container(const Json& json, T& container) {
+    container = {};
+    if constexpr (Map<T>) {
+        for (const auto& [key, item] : json.members()) {
+            if (!read(item, container[key])) return false;
+        }
+        return json.is_object();
+    } else if constexpr (Tuple<T>) {
+        std::size_t index = 0;
+        return json.items().size() == std::tuple_size_v<T> &&
+               std::apply([&](auto&... items) { return (read(json.at(index++), items) && ...); }, container);
+    } else {
+        for (const Json& saved : json.items()) {
+            typename T::value_type item{};
+            if (!read(saved, item)) return false;
+            container.insert(container.end(), std::move(item));
+        }
+        return json.is_array();
+    }
+}
+
+template <typename T>
+bool take(std::optional<T> found, T& value) {
+    if (found) value = std::move(*found);
+    return found.has_value();
+}
+
+template <typename T>
+bool read(const Json& json, T& value) {
+    if constexpr (std::same_as<T, std::string>) {
+        return take(json.as_text(), value);
+    } else if constexpr (std::same_as<T, Json>) {
+        value = json;
+        return true;
+    } else if constexpr (std::same_as<T, bool>) {
+        return take(json.as_bool(), value);
+    } else if constexpr (std::integral<T>) {
+        return take(json.as_int<T>(), value);
+    } else if constexpr (std::is_enum_v<T>) {
+        const auto& names = saved_names(value);
+        const auto name = std::ranges::find(names, json.text());
+        value = static_cast<T>(name - names.begin());
+        return name != names.end();
+    } else if constexpr (Optional<T>) {
+        value.reset();
+        return json.is_null() || read(json, value.emplace());
+    } else if constexpr (Wrapper<T>) {
+        std::remove_cvref_t<decltype(value.saved())> saved{};
+        return read(json, saved) && take(std::optional{T(std::move(saved))}, value);
+    } else if constexpr (Record<T>) {
+        FieldReader reader{json};
+        T::fields(value, reader);
+        return reader.ok();
+    } else {
+        return read_container(json, value);
+    }
+}
+
+}  // namespace record
+
+template <typename T>
+std::string write_record(const T& value) {
+    std::string text;
+    record::write(text, value);
+    return text;
+}
+
+/// Unknown keys are skipped. A key given twice, a missing required key or a value of the wrong type,
+/// at any depth, refuses the whole text.
+template <typename T>
+[[nodiscard]] std::optional<T> read_record(std::string_view text) {
+    const auto json = Json::parse(text, Json::RepeatedKeys::Refuse);
+    T value{};
+    if (!json || !record::read(*json, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace kavex
