@@ -74,10 +74,11 @@ function patchNode(node, model) {
     node.nodeValue = model.nodeValue;
     return;
   }
+  // Read first: patching takes children away from the model.
+  const value = model.matches("input[value], textarea, select") ? model.value : null;
   patchAttributes(node, model);
   patchChildren(node, model);
-  const holdsValue = node.matches("input[value], textarea, select");
-  if (holdsValue && node.value !== model.value) node.value = model.value;
+  if (value !== null && node.value !== value) node.value = value;
 }
 
 function patchAttributes(element, model) {
