@@ -2,4 +2,4 @@ from support.network import allow_namespaces
 
 allow_namespaces()
 
-pytest_plugins = ["support.fixtures"]
+pytest_plugins = ["support.fixtures", "phone.fixtures"]

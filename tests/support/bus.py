@@ -36,7 +36,12 @@ class Bus:
         configuration = computer.folder / f"{kind}-bus.conf"
         configuration.write_text(_CONFIGURATION.format(address=self.address))
         daemon = computer.spawn(
-            "dbus-daemon", "--nofork", "--print-address", "--config-file", configuration, stdout=subprocess.PIPE
+            "dbus-daemon",
+            "--nofork",
+            "--print-address",
+            "--config-file",
+            configuration,
+            stdout=subprocess.PIPE,
         )
         with daemon.stdout:
             if not daemon.stdout.readline():

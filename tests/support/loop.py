@@ -1,6 +1,7 @@
 """An event loop on a thread of its own, behind a synchronous face."""
 
 import asyncio
+import contextlib
 import functools
 import inspect
 import threading
@@ -35,6 +36,11 @@ class Loop:
             return await result if inspect.iscoroutine(result) else result
 
         return asyncio.run_coroutine_threadsafe(run(), self._loop).result(PATIENCE)
+
+    def post(self, function, *args):
+        """Like `call` without the wait, so that two loops may talk to each other."""
+        with contextlib.suppress(RuntimeError):  # closed: nobody is left to tell
+            self._loop.call_soon_threadsafe(function, *args)
 
     def start(self, coroutine):
         """Starts a background task. Only on the loop's thread."""
