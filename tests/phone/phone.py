@@ -1,5 +1,7 @@
 """The phone as a whole: its session with the desktop, and the routing of messages to its abilities."""
 
+import time
+
 from phone import wire
 from phone.bluetooth import Bluetooth
 from phone.calls import Calls
@@ -85,6 +87,12 @@ class Phone:
 
     def wait_linked(self):
         return wait_until(lambda: self.link, "a session with the desktop")
+
+    def settle(self):
+        """Returns once the desktop has handled all that the phone has sent so far."""
+        stamp = time.monotonic_ns()
+        self.send("ping", ts=stamp)
+        self.expect("pong", ts=stamp)
 
     @on_loop
     def send(self, kind, /, **fields):

@@ -5,7 +5,7 @@ import queue
 import subprocess
 import threading
 
-from support.programs import program, resident_bytes
+from support.programs import peak_bytes, program, resident_bytes
 from support.waiting import PATIENCE, Inbox, has_fields, wait_until
 
 _PROGRAM = "kavex-headless"
@@ -97,6 +97,9 @@ class Headless:
 
     def resident_bytes(self):
         return resident_bytes(self.process)
+
+    def peak_bytes(self):
+        return peak_bytes(self.process)
 
     def _write(self, line):
         self.process.stdin.write(json.dumps(line).encode() + b"\n")

@@ -1,6 +1,7 @@
 """Finding the built programs, and ending those that a test started."""
 
 import os
+import re
 import subprocess
 from pathlib import Path
 
@@ -26,5 +27,14 @@ def stop(process):
 
 
 def resident_bytes(process):
-    pages = Path(f"/proc/{process.pid}/statm").read_text().split()[1]
-    return int(pages) * os.sysconf("SC_PAGE_SIZE")
+    return _memory(process, "VmRSS")
+
+
+def peak_bytes(process):
+    """The most that has ever been resident."""
+    return _memory(process, "VmHWM")
+
+
+def _memory(process, name):
+    status = Path(f"/proc/{process.pid}/status").read_text()
+    return int(re.search(rf"^{name}:\s*(\d+) kB", status, re.MULTILINE)[1]) * 1024
