@@ -7,6 +7,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <variant>
 
 #include "kavex_base/json.hpp"
 
@@ -26,8 +27,9 @@
 ///
 /// A field may be a flag, an integer, a text, a `Json`, another record, an optional, a pair or tuple (an
 /// array), a map with text keys, any other container, or an enum whose namespace has a function
-/// `saved_names(Enum)` that gives the names of its values in order. Any other type brings a member
-/// `saved()` that gives one of these, and a constructor from it.
+/// `saved_names(Enum)` that gives the names of its values in order. A variant has such a function too, and
+/// is an object whose one key names its alternative. Any other type brings a member `saved()` that gives
+/// one of these, and a constructor from it.
 namespace kavex {
 
 namespace record {
@@ -95,6 +97,8 @@ template <typename T>
 concept Map = requires { typename T::mapped_type; };
 template <typename T>
 concept Tuple = requires { std::tuple_size<T>::value; };
+template <typename T>
+concept Variant = requires { std::variant_size<T>::value; };
 
 template <typename T>
 void write_container(std::string& out, const T& container) {
@@ -132,6 +136,11 @@ void write(std::string& out, const T& value) {
         dump_text(out, saved_names(value)[std::to_underlying(value)]);
     } else if constexpr (Optional<T>) {
         value ? write(out, *value) : Json().dump_to(out);
+    } else if constexpr (Variant<T>) {
+        out += '{';
+        const auto name = saved_names(value)[value.index()];
+        std::visit([&](const auto& held) { FieldWriter{out}.required(name, held); }, value);
+        out += '}';
     } else if constexpr (Wrapper<T>) {
         write(out, value.saved());
     } else if constexpr (Record<T>) {
@@ -166,6 +175,15 @@ bool read_container(const Json& json, T& container) {
     }
 }
 
+template <std::size_t index = 0, typename T>
+bool read_variant(const Json::Member& named, T& variant) {
+    if constexpr (index < std::variant_size_v<T>) {
+        if (named.key != saved_names(variant)[index]) return read_variant<index + 1>(named, variant);
+        return read(named.value, variant.template emplace<index>());
+    }
+    return false;
+}
+
 template <typename T>
 bool take(std::optional<T> found, T& value) {
     if (found) value = std::move(*found);
@@ -191,6 +209,8 @@ bool read(const Json& json, T& value) {
     } else if constexpr (Optional<T>) {
         value.reset();
         return json.is_null() || read(json, value.emplace());
+    } else if constexpr (Variant<T>) {
+        return json.members().size() == 1 && read_variant(json.members().front(), value);
     } else if constexpr (Wrapper<T>) {
         std::remove_cvref_t<decltype(value.saved())> saved{};
         return read(json, saved) && take(std::optional{T(std::move(saved))}, value);
