@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ constexpr std::size_t samples_in(std::chrono::milliseconds time) {
 inline constexpr std::size_t frame_size = samples_in(std::chrono::milliseconds{20});
 /// The unit of the speaker and the echo canceller.
 inline constexpr std::size_t block_size = samples_in(std::chrono::milliseconds{10});
+using Block = std::array<Sample, block_size>;
 
 /// A failure is a text, fit for a note.
 template <typename T>
