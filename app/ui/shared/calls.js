@@ -19,6 +19,20 @@ export function failureText(err) {
   return T(FAILURES.get(err) ?? "fail_other");
 }
 
+/** How far a call has got, in words; null once there is a time to show in their place. */
+export function progressText(call, ringingText) {
+  if (call.state === "ringing") return ringingText;
+  if (call.state === "dialing") return call.far_ringing ? T("ringing_progress") : T("calling");
+  if (call.state === "ended") return T("call_ended");
+  if (call.away || (call.state === "connecting" && !call.outgoing)) return T("status_connecting");
+  return call.answered_at ? null : T("calling");
+}
+
+/** The whole seconds since a call was answered. */
+export function secondsOf(call, now) {
+  return Math.max(0, Math.floor((now - call.answered_at) / 1000));
+}
+
 export function kindText(call) {
   if (call.type === OUTGOING) return T("call_out");
   return call.missed ? T("call_missed") : T("call_in");

@@ -1,4 +1,4 @@
-import { digits, sameNum, tailOf } from "./numbers.js";
+import { digits, hasLetter, sameNum, tailOf } from "./numbers.js";
 
 /** The phone's contacts, indexed once so that no look-up and no keystroke has to take them apart again. */
 export class ContactBook {
@@ -41,10 +41,13 @@ export class ContactBook {
       .map(({ contact }) => contact);
   }
 
-  /** The first `limit` of {contact, number, label} that match as in `search`; none for a blank query. */
+  /**
+   * The first `limit` of {contact, number, label} that match as in `search`; none for a blank query. A
+   * suggestion may be called unseen, so the digits in a name such as "Office 2" match no number.
+   */
   suggestions(query, limit) {
     if (!query.trim()) return [];
-    const matches = matcher(query);
+    const matches = matcher(query, hasLetter(query) ? "" : digits(query));
     const found = [];
     for (const { name, numbers } of this.#entries) {
       found.push(...(matches.name(name) ? numbers : numbers.filter(matches.line)));
@@ -71,9 +74,8 @@ export class ContactBook {
   }
 }
 
-function matcher(query) {
+function matcher(query, wanted = digits(query)) {
   const text = query.trim().toLowerCase();
-  const wanted = digits(text);
   return {
     name: (name) => name.includes(text),
     line: (line) => wanted !== "" && line.digits.includes(wanted),

@@ -12,7 +12,8 @@ function deviceReport(report) {
     model: text(report.model),
     name: text(report.name),
     battery: number(report.battery),
-    charging: report.chg === 1 || report.charging === true,
+    // Older phones say "charging" where newer ones say "chg".
+    charging: (report.chg ?? (report.charging ? 1 : 0)) === 1,
     sims: sims
       .filter((sim) => Number.isInteger(sim?.slot))
       .map((sim) => ({ slot: sim.slot, name: text(sim.name), sig: number(sim.sig), ns: sim.ns === 1 })),
