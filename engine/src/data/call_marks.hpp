@@ -47,6 +47,9 @@ struct CallSeenMark {
     static CallSeenMark from_json(const Json& message);
     [[nodiscard]] Json json() const;
 
+    /// Takes in what another mark covers. `op` stays.
+    void raise_to(const CallSeenMark& other);
+
     bool operator==(const CallSeenMark&) const = default;
 
     static void fields(auto& self, auto& field) {
@@ -74,8 +77,8 @@ struct CallPlace {
 std::string missed_key(std::string_view id, Timestamp ts);
 bool key_covered_by_remote(std::string_view key, const CallSeenMark& mark);
 
-/// A live call's id without the white space around it; nothing when that leaves none, or too long a one.
-[[nodiscard]] std::optional<std::string_view> live_call_id(std::string_view id);
+/// The id of a live call or a mark without the white space around it, if that leaves 1 to 64 bytes.
+[[nodiscard]] std::optional<std::string_view> trimmed_id(std::string_view id);
 /// Moves or adds the ids to the end of a mark's list, which keeps its newest 50.
 void append_lids(Ids& lids, const Ids& more);
 

@@ -137,7 +137,7 @@ private:
     void count_row(const CallRow& call);
     void raise_calls_floor();
     void keep_seen(std::span<const PendingMissed> seen);
-    void extend_mark(CallPlace up_to, const Ids& lids, const IdMaker& make_id);
+    void share_mark(const CallSeenMark& seen, const IdMaker& make_id);
 };
 
 }  // namespace kavex::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ bool is_row_key(std::string_view name);
 [[nodiscard]] std::optional<std::string_view> row_of(const Text& text);
 [[nodiscard]] std::optional<std::string> row_key(const Text& text);
 
+/// Its row as a number, if it is one.
+[[nodiscard]] std::optional<std::int64_t> row_number(const Text& text);
+[[nodiscard]] std::optional<std::int64_t> greatest_row(std::span<const Text> texts);
+
 /// Whether the phone's log doesn't show it yet.
 inline bool is_live(const Text& text) {
     return !row_of(text);
@@ -34,6 +39,7 @@ inline bool is_live(const Text& text) {
 
 /// Its live name and its row key, as far as it has them.
 Ids names(const Text& text);
+Ids names_of(std::span<const Text> texts);
 bool named_in(const Text& text, const IdSet& set);
 
 /// Tells a body without keeping it.
