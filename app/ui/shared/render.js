@@ -3,6 +3,11 @@
 let page = null;
 let composing = false;
 
+/** Whether an input method is still composing in a field, whose text is then not yet meant. */
+export function isComposing() {
+  return composing;
+}
+
 /** Brings the page up to date with its state. Cheap when little changed, so call it after any change. */
 export function render() {
   // Touching a field ends its input method's composition. Only a call is worth that.
