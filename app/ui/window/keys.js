@@ -2,8 +2,8 @@
 
 import { MAC, api } from "../shared/bridge.js";
 import { $ } from "../shared/dom.js";
+import { render } from "../shared/render.js";
 import { TABS, goBack, goTab } from "./navigation.js";
-import { render } from "./render.js";
 import { S } from "./state.js";
 
 export function wireKeys() {

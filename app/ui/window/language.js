@@ -2,7 +2,7 @@ import { api } from "../shared/bridge.js";
 import { on } from "../shared/dom.js";
 import { html } from "../shared/html.js";
 import { LANGS, T, language, storeLanguage } from "../shared/i18n.js";
-import { render } from "./render.js";
+import { render } from "../shared/render.js";
 
 /** Makes `code` the language of both pages. */
 export function setLang(code) {

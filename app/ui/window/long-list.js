@@ -2,8 +2,8 @@
 // visible part need to exist, and padding stands in for the rest.
 
 import { classes, html } from "../shared/html.js";
+import { render } from "../shared/render.js";
 import { ix } from "./parts.js";
-import { render } from "./render.js";
 import { S } from "./state.js";
 
 // In pixels, as styles/lists.css has them.

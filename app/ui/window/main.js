@@ -6,19 +6,20 @@
 
 import { MAC, SOFTWARE_RENDERING, api } from "../shared/bridge.js";
 import { applyTheme, preferredLanguage } from "../shared/i18n.js";
+import { renderWith } from "../shared/render.js";
 import { watchAttention } from "./attention.js";
 import { load, onEvent } from "./events.js";
 import { drawWindow, wireWindow } from "./frame.js";
 import { wireKeys } from "./keys.js";
 import { setLang } from "./language.js";
-import { renderWith } from "./render.js";
+import { S } from "./state.js";
 
 const root = document.documentElement;
 root.classList.add("framed");
 root.classList.toggle("macbar", MAC);
 root.classList.toggle("software", SOFTWARE_RENDERING);
 
-renderWith(drawWindow);
+renderWith(drawWindow, () => S.call !== null);
 api.on(onEvent);
 wireWindow();
 wireKeys();

@@ -1,7 +1,7 @@
 // The shell's preferences, and the two rights that the system grants: notifications and the microphone.
 
 import { GUARDED, api } from "../shared/bridge.js";
-import { render } from "./render.js";
+import { render } from "../shared/render.js";
 import { S } from "./state.js";
 
 let newestRead = 0;

@@ -1,7 +1,7 @@
 // Moving between the tabs and the pages pushed over them.
 
 import { api } from "../shared/bridge.js";
-import { render } from "./render.js";
+import { render } from "../shared/render.js";
 import { S } from "./state.js";
 
 /** The tabs in the order of the rail. Each has the icon of its name. */

@@ -6,8 +6,8 @@ import { classes, html } from "../shared/html.js";
 import { T } from "../shared/i18n.js";
 import { ICON } from "../shared/icons.js";
 import { lanProblemText } from "../shared/link.js";
+import { render } from "../shared/render.js";
 import { goBack, openThread } from "./navigation.js";
-import { render } from "./render.js";
 import { S } from "./state.js";
 import { toast } from "./toast.js";
 

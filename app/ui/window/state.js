@@ -24,6 +24,7 @@ export const S = {
   contactSel: null, // a contact's id
   peer: null, // a conversation
   phoneOpen: false,
+  phoneSaid: false, // the engine was last told that the phone is being browsed
   anim: null, // the slide of the next drawing: "tab", "push" or "pop"
   scrollTop: 0, // of the page shown, in pixels
   mem: {}, // by tab: where its list was scrolled to when a page was pushed

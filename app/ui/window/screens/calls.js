@@ -8,10 +8,10 @@ import { classes, html } from "../../shared/html.js";
 import { T, loc } from "../../shared/i18n.js";
 import { memo } from "../../shared/memo.js";
 import { digits } from "../../shared/numbers.js";
+import { render } from "../../shared/render.js";
 import { longList, sectionsOf } from "../long-list.js";
 import { openCall } from "../navigation.js";
 import { CHEVRON, backBtn, empty, head, page, searchBox } from "../parts.js";
-import { render } from "../render.js";
 import { S } from "../state.js";
 import { kindLine, profile } from "./profile.js";
 

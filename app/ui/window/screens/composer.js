@@ -5,9 +5,9 @@ import { $, on, onClick } from "../../shared/dom.js";
 import { html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
 import { ICON } from "../../shared/icons.js";
+import { render } from "../../shared/render.js";
 import { Drafts } from "../conversations.js";
 import { focusWhenIdle } from "../layers.js";
-import { render } from "../render.js";
 import { S } from "../state.js";
 
 /** Faces, hands, hearts and signs, nature, food, things. A category's tab shows its first emoji. */

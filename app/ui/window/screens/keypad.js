@@ -4,9 +4,9 @@ import { $, on, onClick, patch } from "../../shared/dom.js";
 import { html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
 import { ICON } from "../../shared/icons.js";
+import { render } from "../../shared/render.js";
 import { focusWhenIdle } from "../layers.js";
 import { dial } from "../parts.js";
-import { render } from "../render.js";
 import { S } from "../state.js";
 
 /** The dial keys, each with the letters printed under it. */

@@ -6,9 +6,9 @@ import { classes, html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
 import { ICON } from "../../shared/icons.js";
 import { lanDiagText } from "../../shared/link.js";
+import { render } from "../../shared/render.js";
 import { langSelect } from "../language.js";
 import { storageMessage, updateBar } from "../parts.js";
-import { render } from "../render.js";
 import { S } from "../state.js";
 
 const CODE_BAD = new Map([
