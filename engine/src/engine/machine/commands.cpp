@@ -1,0 +1,65 @@
+// The router of the window's commands. A missing or mistyped argument reads as empty, false or absent.
+
+#include "engine/machine/machine.hpp"
+
+namespace kavex::engine {
+namespace {
+
+using Handler = void(Machine&, const Json&);
+
+void note_unknown(Machine& m, const Json& command) {
+    m.step.note("button: unknown {}", command["cmd"].text());
+}
+
+void internet(Machine& m, const Json& command) {
+    if (!m.link.set_internet(command["on"] == true)) note_unknown(m, command);
+}
+
+void pair_with(Machine& m, std::optional<core::Offer> offer) {
+    if (!offer) {
+        m.pairing.fail("not_a_code");
+        return;
+    }
+    m.typed_code.stop();
+    m.pairing.pair_with(std::move(*offer));
+}
+
+void pair_cancel(Machine& m, const Json& /*command*/) {
+    m.typed_code.stop();
+    m.pairing.cancel();
+}
+
+// clang-format off
+constexpr Route<Handler> commands[] = {
+    {"unpair",        [](Machine& m, const Json&)   { m.link.unpair(); }},
+    {"internet",      internet},
+
+    {"pair_text",     [](Machine& m, const Json& j) { pair_with(m, core::parse_qr(j["text"].text())); }},
+    {"pair_image",    [](Machine& m, const Json& j) { pair_with(m, offer_from_data_url(j["data"].text())); }},
+    {"pair_code",     [](Machine& m, const Json& j) { m.typed_code.pair_code(j["code"].text()); }},
+    {"pair_replace",  [](Machine& m, const Json&)   { m.pairing.replace(); }},
+    {"pair_cancel",   pair_cancel},
+
+    {"dial",          [](Machine& m, const Json& j) { m.calls.dial(j["to"].text(), j["sim"].as_int()); }},
+    {"answer",        [](Machine& m, const Json&)   { m.calls.answer(); }},
+    {"hangup",        [](Machine& m, const Json&)   { m.calls.hangup(); }},
+    {"mute",          [](Machine& m, const Json& j) { m.calls.mute(j["on"] == true); }},
+    {"dtmf",          [](Machine& m, const Json& j) { m.calls.dtmf(j["d"].text()); }},
+    {"heard",         [](Machine& m, const Json& j) { m.calls.heard(j["ok"] == true); }},
+    {"call_sim",      [](Machine& m, const Json& j) { m.calls.choose_sim(j["slot"].as_int()); }},
+    {"calls_seen",    [](Machine& m, const Json&)   { m.missed.mark_seen(); }},
+    {"wifi_check",    [](Machine& m, const Json& j) { m.wifi.wifi_check(j["force"] == true); }},
+};
+// clang-format on
+
+}  // namespace
+
+void Machine::on_cmd(const Json& command) {
+    const std::string& name = command["cmd"].text();
+    if (name.starts_with("pair_") && channel.over_relay()) link.on_disconnected("switching to local pairing");
+
+    Handler* handler = find_route(commands, name);
+    (handler ? handler : note_unknown)(*this, command);
+}
+
+}  // namespace kavex::engine
