@@ -30,7 +30,7 @@ function batteryDrawing(level) {
 }
 
 /** The battery's pill, or nothing when the phone reports no level that can be one. */
-export function batteryPill({ battery, charging }) {
+function batteryPill({ battery, charging }) {
   if (battery === null || battery < 0 || battery > 100) return null;
   const level = Math.round(battery);
   const label = T("battery", numFmt(level)) + (charging ? `, ${T("w_panel_charging")}` : "");
@@ -43,7 +43,7 @@ export function batteryPill({ battery, charging }) {
 }
 
 /** A SIM's bars. An unknown signal shows none, since four empty bars would say that there is no signal. */
-export function signal({ label, sig, ns }) {
+function signal({ label, sig, ns }) {
   if (ns) return html`<span class="sim-ns">${T("w_panel_no_service")}</span>`;
   if (sig !== 0 && !BARS.includes(sig)) return null;
   const spoken = T("w_panel_signal_bars", label, numFmt(sig));

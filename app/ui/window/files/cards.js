@@ -27,7 +27,7 @@ export function filesView() {
 }
 
 /** The time left, such as "40 s" or "3 min". */
-export function fmtEta(seconds) {
+function fmtEta(seconds) {
   if (seconds >= MINUTES_FROM_SECONDS) return T("w_f_min", Math.round(seconds / 60));
   return T("w_f_sec", Math.max(seconds, 1));
 }
