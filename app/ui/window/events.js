@@ -2,6 +2,7 @@
 
 import { api } from "../shared/bridge.js";
 import { ContactBook } from "../shared/contacts.js";
+import { html } from "../shared/html.js";
 import { T } from "../shared/i18n.js";
 import { receiveLink } from "../shared/link.js";
 import { render } from "../shared/render.js";
@@ -117,8 +118,9 @@ function onNotify({ kind, title, body }) {
     ["missed", [T("missed_call"), title]],
     ["sms", [title, body]],
   ]);
-  const text = (words.get(kind) ?? [title]).filter(Boolean).join(": ");
-  if (text) toast(text);
+  const [first, second] = (words.get(kind) ?? [title]).filter(Boolean);
+  // Isolated, or a number after a right-to-left word would have its groups of digits reversed.
+  if (first) toast(html`<bdi>${first}</bdi>${second && html`: <bdi>${second}</bdi>`}`);
 }
 
 function onGoto({ tab, peer, missed }) {

@@ -27,7 +27,7 @@ function callKey({ key, target, repeat }) {
 /** True when the key did something. */
 function pageKey(event) {
   const { key, target } = event;
-  if (MAC ? event.metaKey : event.ctrlKey) return shortcut(key);
+  if (MAC ? event.metaKey : event.ctrlKey) return shortcut(event);
   if (key === "Escape" && target.id === "q" && target.value) return clearSearch();
   if (key === "Escape" || (event.altKey && key === "ArrowLeft")) {
     const writing = target.id === "body" && target.value !== "";
@@ -37,7 +37,9 @@ function pageKey(event) {
   return false;
 }
 
-function shortcut(key) {
+function shortcut(event) {
+  // A Persian or Arabic layout has no Latin letters or digits; there the key's place counts.
+  const key = /^[ -~]$/.test(event.key) ? event.key : event.code.replace(/^(Key|Digit)/, "");
   if (key.toLowerCase() === "f" && $("#q")) {
     $("#q").focus();
     $("#q").select();

@@ -1,11 +1,12 @@
-import { $ } from "../shared/dom.js";
+import { $, patch } from "../shared/dom.js";
+import { html } from "../shared/html.js";
 
 const TOAST_MS = 3500;
 
-/** Shows a short notice at the bottom of the window. */
+/** Shows a short notice, a text or mark-up, at the bottom of the window. */
 export function toast(text) {
-  const note = Object.assign(document.createElement("div"), { className: "toast", dir: "auto" });
-  note.append(Object.assign(document.createElement("span"), { textContent: text }));
+  const note = Object.assign(document.createElement("div"), { className: "toast" });
+  patch(note, html`<span>${text}</span>`);
   $("#toasts").append(note);
   setTimeout(() => note.remove(), TOAST_MS);
 }

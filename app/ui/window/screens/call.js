@@ -2,7 +2,7 @@
 
 import { avatar } from "../../shared/avatar.js";
 import { api } from "../../shared/bridge.js";
-import { failureText } from "../../shared/calls.js";
+import { failureText, progressText, secondsOf } from "../../shared/calls.js";
 import { $, onClick, patch } from "../../shared/dom.js";
 import { classes, html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
@@ -23,12 +23,7 @@ export function fmt(seconds) {
 
 /** How far the call has got, or how long it has lasted. */
 export function callState(call, now = Date.now()) {
-  if (call.state === "ringing") return T("call_in");
-  if (call.state === "dialing") return call.far_ringing ? T("ringing_progress") : T("calling");
-  if (call.state === "ended") return T("call_ended");
-  if (call.away || (call.state === "connecting" && !call.outgoing)) return T("status_connecting");
-  if (!call.answered_at) return T("calling");
-  return fmt(Math.max(0, Math.floor((now - call.answered_at) / 1000)));
+  return progressText(call, T("call_in")) ?? fmt(secondsOf(call, now));
 }
 
 function ctrl(id, icon, label, look) {
