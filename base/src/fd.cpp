@@ -57,6 +57,17 @@ IoResult<> Fd::read_exact(std::span<std::byte> buffer) const {
     return {};
 }
 
+IoResult<std::string> Fd::read_to_end() const {
+    std::string content;
+    Bytes chunk(64_KiB);
+    while (true) {
+        const auto count = read_up_to(chunk);
+        if (!count) return std::unexpected{count.error()};
+        content += text_of(chunk).substr(0, *count);
+        if (*count < chunk.size()) return content;
+    }
+}
+
 IoResult<> Fd::write_all(ByteView bytes) const {
     return put_all(bytes, [this](ByteView rest) { return ::write(descriptor_, rest.data(), rest.size()); });
 }
@@ -64,6 +75,11 @@ IoResult<> Fd::write_all(ByteView bytes) const {
 IoResult<> Fd::send_all(ByteView bytes) const {
     return put_all(
         bytes, [this](ByteView rest) { return ::send(descriptor_, rest.data(), rest.size(), MSG_NOSIGNAL); });
+}
+
+IoResult<> Fd::seek(std::uint64_t offset) const {
+    if (::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) < 0) return last_error();
+    return {};
 }
 
 IoResult<> Fd::flush() const {
@@ -74,14 +90,7 @@ IoResult<> Fd::flush() const {
 IoResult<std::string> read_file(const std::filesystem::path& path) {
     const auto file = Fd::open(path, O_RDONLY);
     if (!file) return std::unexpected{file.error()};
-    std::string content;
-    Bytes chunk(64_KiB);
-    while (true) {
-        const auto count = file->read_up_to(chunk);
-        if (!count) return std::unexpected{count.error()};
-        content += text_of(chunk).substr(0, *count);
-        if (*count < chunk.size()) return content;
-    }
+    return file->read_to_end();
 }
 
 IoResult<> write_file(const std::filesystem::path& path, ByteView content, unsigned mode) {

@@ -22,4 +22,9 @@ void ThreadGroup::request_stop() {
     for (Member& member : members_) member.thread.request_stop();
 }
 
+void ThreadGroup::join() {
+    request_stop();
+    members_.clear();
+}
+
 }  // namespace kavex

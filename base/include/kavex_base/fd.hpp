@@ -30,11 +30,15 @@ public:
     [[nodiscard]] IoResult<std::size_t> read_up_to(std::span<std::byte> buffer) const;
     /// Fills `buffer`; an end of the input is `UnexpectedEof`.
     [[nodiscard]] IoResult<> read_exact(std::span<std::byte> buffer) const;
+    [[nodiscard]] IoResult<std::string> read_to_end() const;
 
     /// For files and pipes. A socket wants `send_all`.
     [[nodiscard]] IoResult<> write_all(ByteView bytes) const;
     /// Never raises SIGPIPE.
     [[nodiscard]] IoResult<> send_all(ByteView bytes) const;
+
+    /// Moves to `offset` bytes from the start of the file.
+    [[nodiscard]] IoResult<> seek(std::uint64_t offset) const;
 
     /// Returns once what was written is on the disk.
     [[nodiscard]] IoResult<> flush() const;

@@ -16,13 +16,16 @@ public:
     ThreadGroup() = default;
     ThreadGroup(const ThreadGroup&) = delete;
     ThreadGroup& operator=(const ThreadGroup&) = delete;
-    ~ThreadGroup() { request_stop(); }
+    ~ThreadGroup() { join(); }
 
     /// False when the system has no thread to spare.
     [[nodiscard]] bool start(std::string name, ThreadBody body);
 
     /// Asks the threads started so far to stop, without waiting for them.
     void request_stop();
+
+    /// Asks them to stop, and waits until they have.
+    void join();
 
 private:
     struct Member {

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "kavex_base/bytes.hpp"
 #include "kavex_base/owned.hpp"
 
 /// Owners for what GLib hands out.
@@ -18,6 +19,13 @@ using String = Owned<char, g_free>;
 template <typename T>
 Object<T> retain(T* object) {
     return Object<T>{static_cast<T*>(g_object_ref(object))};
+}
+
+/// A copy of the content of a variant of the type "ay".
+inline Bytes bytes_in(GVariant* array) {
+    gsize size = 0;
+    const auto* first = static_cast<const std::byte*>(g_variant_get_fixed_array(array, &size, 1));
+    return to_bytes({first, size});
 }
 
 /// Receives the error of a GLib call through `out()`.
