@@ -45,8 +45,8 @@ public:
 
     Json();
     Json(std::nullptr_t);
-    Json(std::same_as<bool> auto flag) : value_(std::in_place_type<bool>, flag) {}
-    Json(JsonInteger auto number) : value_(integer_value(number)) {}
+    Json(std::same_as<bool> auto flag);
+    Json(JsonInteger auto number);
     Json(double number);
     Json(const char* text);
     Json(std::string_view text);
@@ -116,11 +116,6 @@ private:
     using Value =
         std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object>;
 
-    static Value integer_value(JsonInteger auto number) {
-        if (std::in_range<std::int64_t>(number)) return static_cast<std::int64_t>(number);
-        return static_cast<std::uint64_t>(number);
-    }
-
     template <typename T>
     static std::optional<T> fit(auto number) {
         if (!std::in_range<T>(number)) return std::nullopt;
@@ -145,6 +140,12 @@ struct Json::Member {
 
     bool operator==(const Member&) const = default;
 };
+
+Json::Json(std::same_as<bool> auto flag) : value_(std::in_place_type<bool>, flag) {}
+
+Json::Json(JsonInteger auto number) : value_(static_cast<std::int64_t>(number)) {
+    if (!std::in_range<std::int64_t>(number)) value_ = static_cast<std::uint64_t>(number);
+}
 
 /// Appends `text` as a JSON string, with its quotes.
 void dump_text(std::string& out, std::string_view text);
