@@ -49,6 +49,26 @@ constexpr Route<Handler> commands[] = {
     {"call_sim",      [](Machine& m, const Json& j) { m.calls.choose_sim(j["slot"].as_int()); }},
     {"calls_seen",    [](Machine& m, const Json&)   { m.missed.mark_seen(); }},
     {"wifi_check",    [](Machine& m, const Json& j) { m.wifi.wifi_check(j["force"] == true); }},
+
+    {"files_send",    [](Machine& m, const Json& j) { m.files.send(j["files"]); }},
+    {"files_accept",  [](Machine& m, const Json&)   { m.files.accept(); }},
+    {"files_decline", [](Machine& m, const Json&)   { m.files.decline(); }},
+    {"files_cancel",  [](Machine& m, const Json&)   { m.files.cancel(); }},
+    {"files_reset",   [](Machine& m, const Json&)   { m.files.reset(); }},
+
+    {"browse_show",   [](Machine& m, const Json& j) { m.browse.show(j["kind"].text()); }},
+    {"browse_more",   [](Machine& m, const Json& j) { m.browse.more(j["kind"].text()); }},
+    {"browse_again",  [](Machine& m, const Json& j) { m.browse.again(j["kind"].text()); }},
+    {"browse_hide",   [](Machine& m, const Json&)   { m.browse.hide(); }},
+    {"browse_wake",   [](Machine& m, const Json&)   { m.browse.wake(); }},
+    {"browse_get",    [](Machine& m, const Json& j) { m.browse.get(j["ids"]); }},
+
+    {"log_offer",     [](Machine& m, const Json&)   { m.log_relay.offer(); }},
+    {"log_confirm",   [](Machine& m, const Json&)   { m.log_relay.confirm(); }},
+    {"log_decline",   [](Machine& m, const Json&)   { m.log_relay.decline(); }},
+    {"log_cancel",    [](Machine& m, const Json&)   { m.log_relay.cancel(); }},
+    {"log_reset",     [](Machine& m, const Json&)   { m.log_relay.reset(); }},
+    {"adb_qr_close",  [](Machine& m, const Json&)   { m.adb_qr.close_by_user(); }},
 };
 // clang-format on
 

@@ -39,6 +39,7 @@ void Machine::link_came_up() {
 void Machine::session_opened() {
     sound.on_session_opened();
     session.send_ready();
+    log_relay.on_session_opened();
     session.send_device();
     calls.on_session_opened();
     step.changed(View::Link);
@@ -57,7 +58,9 @@ void Machine::gate_opened() {
 
 void Machine::link_lost(std::optional<Medium> was) {
     if (was == Medium::Lan) calls.keep_call_for_relink();
+    adb_qr.close();
     wifi.on_link_lost();
+    log_relay.on_link_lost();
     session.reset();
     gate.on_link_lost();
     pairing.on_link_lost(was);
@@ -76,6 +79,8 @@ void Machine::phone_replaced() {
     if (!had_phone) return;
 
     step.emit(Out::ForgetPhotos{});
+    browse.forget();
+    files.forget();
     mark_phone_data_changed(step);
 }
 
@@ -84,7 +89,10 @@ void Machine::forget() {
     step.emit(Out::ForgetPhotos{});
     typed_code.forget();
     pairing.forget();
+    adb_qr.close();
     wifi.stop_wifi("forgotten");
+    files.forget();
+    browse.forget();
     link.forget();  // which is also a lost link to everyone
     calls.forget();
     bridge.forget();
@@ -97,6 +105,9 @@ void Machine::forget() {
     mark_phone_data_changed(step);
 }
 
-void Machine::upkeep() {}
+void Machine::upkeep() {
+    files.after_input();
+    browse.after_input();
+}
 
 }  // namespace kavex::engine

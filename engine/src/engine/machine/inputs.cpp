@@ -58,6 +58,15 @@ void route(Machine& m, const WifiIn& event) {
         [&](const WifiIn::Note& note) { m.step.note("wifi: {}", note.text); });
 }
 
+void route(Machine& m, const FtIn& event) {
+    match(
+        event,  //
+        [&](const FtIn::BrowseItems& page) { m.browse.on(page); },
+        [&](const FtIn::BrowseFailed& failed) { m.browse.on(failed); },
+        [&](const FtIn::BrowseClosed& closed) { m.browse.on(closed); },
+        [&](const auto& of_the_transfer) { m.files.on(of_the_transfer); });
+}
+
 void route(Machine& m, const In& input) {
     match(
         input,  //
@@ -66,8 +75,9 @@ void route(Machine& m, const In& input) {
         [&](const In::Control& control) { m.on_control(control.bytes); },
         [&](const In::Audio& audio) { on_audio(m, audio.bytes); },
         [&](const In::Lan& event) { route(m, event); }, [&](const In::Wifi& event) { route(m, event); },
-        [&](const In::Ft&) {}, [&](const In::Mic& mic) { m.sound.on_mic(mic.samples); },
-        [&](const In::Tick&) { m.on_tick(); }, [&](const In::Command& command) { m.on_cmd(command.json); });
+        [&](const In::Ft& event) { route(m, event); },
+        [&](const In::Mic& mic) { m.sound.on_mic(mic.samples); }, [&](const In::Tick&) { m.on_tick(); },
+        [&](const In::Command& command) { m.on_cmd(command.json); });
 }
 
 }  // namespace

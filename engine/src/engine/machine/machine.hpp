@@ -8,6 +8,10 @@
 #include "engine/calls/calls.hpp"
 #include "engine/calls/missed_calls.hpp"
 #include "engine/calls/wifi_path.hpp"
+#include "engine/diagnostics/adb_qr.hpp"
+#include "engine/diagnostics/log_relay.hpp"
+#include "engine/files/browse.hpp"
+#include "engine/files/files.hpp"
 #include "engine/hub.hpp"
 #include "engine/identity.hpp"
 #include "engine/link/gate.hpp"
@@ -48,6 +52,13 @@ struct Machine final : Hub {
     MissedCalls missed{step, channel, bridge, calls};
     WifiPath wifi{step, channel, bridge, calls};
     CallSound sound{step, channel, bridge, wifi};
+
+    FtLine ft_line{channel, bridge};
+    Files files{step, ft_line, browse, identity.config.folder};
+    Browse browse{step, ft_line, channel, bridge, calls, files};
+
+    LogRelay log_relay{step, channel, bridge, identity, link, calls, wifi};
+    AdbQr adb_qr{step, channel};
 
     // inputs.cpp
     void handle(const In& input);

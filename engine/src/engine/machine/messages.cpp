@@ -16,6 +16,10 @@ void on_unpaired(Machine& m, const Json& /*message*/) {
     m.forget();
 }
 
+void to_log_relay(Machine& m, const Json& message) {
+    m.log_relay.on_message(message);
+}
+
 // clang-format off
 constexpr Route<Handler> clear_on_any_link[] = {
     {"x",         [](Machine& m, const Json& j) { pass_to_gate(m, m.session.open_control(j)); }},
@@ -53,6 +57,23 @@ constexpr Route<Handler> sealed[] = {
     {"audio_unavailable", [](Machine& m, const Json& j) { m.calls.on_audio_unavailable(j); }},
     {"calls_seen",        [](Machine& m, const Json& j) { m.missed.on_calls_seen(j); }},
     {"wv_where",          [](Machine& m, const Json& j) { m.wifi.on_wv_where(j); }},
+
+    {"ft_offer",          [](Machine& m, const Json& j) { m.files.on_offer(j); }},
+    {"ft_where",          [](Machine& m, const Json& j) { m.files.on_where(j); }},
+    {"ft_pause",          [](Machine& m, const Json& j) { m.files.on_pause(j); }},
+    {"ft_resume",         [](Machine& m, const Json& j) { m.files.on_resume(j); }},
+    {"ft_net",            [](Machine& m, const Json& j) { m.browse.on_net(j); }},
+
+    {"adb_qr",            [](Machine& m, const Json& j) { m.adb_qr.on_adb_qr(j); }},
+    {"adb_qr_end",        [](Machine& m, const Json& j) { m.adb_qr.on_adb_qr_end(j); }},
+    {"lg_ask",            to_log_relay},
+    {"lg_ok",             to_log_relay},
+    {"lg_no",             to_log_relay},
+    {"lg_wait",           to_log_relay},
+    {"lg_go",             to_log_relay},
+    {"lg_done",           to_log_relay},
+    {"lg_stop",           to_log_relay},
+    {"lg_an",             to_log_relay},
 };
 // clang-format on
 

@@ -6,6 +6,9 @@ namespace kavex::engine {
 
 void Machine::on_tick() {
     wifi.expire_check();
+    log_relay.tick();
+    files.expire_question();
+    browse.tick();
     wifi.refresh_flags();
 
     typed_code.check_deadlines();
@@ -22,6 +25,7 @@ void Machine::on_tick() {
     sound.report_quality();
 
     gate.drop_stale();
+    adb_qr.close_if_finished();
     link.forget_when_due();
     if (calls.live()) step.changed(View::CallTime);
 }

@@ -62,6 +62,11 @@ constexpr Route<Builder> views[] = {
     {"code_check",   [](const Machine&, std::string_view arg)   { return TypedCode::check(arg); }},
     {"call",         [](const Machine& m, std::string_view)     { return m.calls.view(); }},
     {"missed",       [](const Machine& m, std::string_view)     { return Json(m.missed.badge_count()); }},
+    {"files",        [](const Machine& m, std::string_view)     { return m.files.view(); }},
+    {"browse",       [](const Machine& m, std::string_view)     { return m.browse.view(); }},
+    {"browse_items", [](const Machine& m, std::string_view arg) { return m.browse.items(arg); }},
+    {"log",          [](const Machine& m, std::string_view)     { return m.log_relay.view(); }},
+    {"adbqr",        [](const Machine& m, std::string_view)     { return m.adb_qr.view(); }},
 };
 // clang-format on
 
