@@ -1,7 +1,7 @@
 // Keeping `S` current: every view at the start, and then each one as it changes.
 
 import { api } from "../shared/bridge.js";
-import { ContactBook } from "../shared/contacts.js";
+import { receiveContacts } from "../shared/contacts.js";
 import { $ } from "../shared/dom.js";
 import { T, applyLanguage, applyTheme, preferredLanguage } from "../shared/i18n.js";
 import { receiveLink } from "../shared/link.js";
@@ -13,7 +13,7 @@ import { setDrag } from "./views/drop.js";
 /** How each view is taken into `S`; any of them may be null. */
 const VIEWS = new Map([
   ["call", takeCall],
-  ["contacts", (contacts) => (S.book = new ContactBook(contacts ?? []))],
+  ["contacts", (contacts) => (S.book = receiveContacts(contacts, S.book))],
   ["calls", (calls) => (S.calls = calls ?? [])],
   ["threads", (threads) => (S.threads = threads ?? [])],
   ["files", (files) => (S.files = files)],

@@ -1,9 +1,9 @@
 // The round picture of a person: their photo, else their initials, else a silhouette.
 
-import { api } from "./bridge.js";
 import { html } from "./html.js";
 import { ICON } from "./icons.js";
 import { hasLetter } from "./numbers.js";
+import { photoAddress } from "./photos.js";
 
 const GRADS = [
   ["#FF998C", "#FF6B87"],
@@ -13,7 +13,6 @@ const GRADS = [
   ["#FA8CD9", "#AB73FA"],
 ];
 const GREY = ["#8F94A6", "#5C6175"];
-const PHOTO_HASH = /^[0-9a-f]{8,64}$/i;
 const NON_JOINER = "\u200c";
 
 const utf8 = new TextEncoder();
@@ -41,7 +40,8 @@ export function initialsOf(name) {
 
 /** An avatar of `size` pixels. `number` chooses the colour when there is no name. */
 export function avatar(name, hash, size = 42, number = "") {
-  const photo = PHOTO_HASH.test(hash ?? "") ? `url(${api.photo(hash)}), ` : "";
+  const address = photoAddress(hash);
+  const photo = address ? `url(${address}), ` : "";
   const style = `--s: ${size}px; background-image: ${photo}${gradOf(name || number || "?")}`;
   const face = !photo && (initialsOf(name) ?? ICON.person);
   return html`<div class="avatar" style="${style}" aria-hidden="true">${face}</div>`;

@@ -1,4 +1,5 @@
 import { digits, hasLetter, sameNum, tailOf } from "./numbers.js";
+import { lookForPhotosAgain } from "./photos.js";
 
 /** The phone's contacts, indexed once so that no look-up and no keystroke has to take them apart again. */
 export class ContactBook {
@@ -72,6 +73,13 @@ export class ContactBook {
   *#lines() {
     for (const { numbers } of this.#entries) yield* numbers;
   }
+}
+
+/** The book for a new view "contacts", which may be null. `current` is the book so far. */
+export function receiveContacts(view, current) {
+  lookForPhotosAgain();
+  // Each photo that arrives repeats the whole list, which need not be indexed and sorted again for that.
+  return JSON.stringify(view) === JSON.stringify(current.contacts) ? current : new ContactBook(view ?? []);
 }
 
 function matcher(query, wanted = digits(query)) {

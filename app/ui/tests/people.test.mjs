@@ -65,6 +65,7 @@ test("initials, colours and section letters follow the name's script", () => {
 });
 
 test("only a real hash becomes a photo's address", () => {
+  globalThis.Image = class {};
   assert.match(String(avatar("Ann", "0123abcd")), /url\(kavex-photo:\/\/localhost\/0123abcd\)/);
   assert.doesNotMatch(String(avatar("Ann", "0123abcd);color:red")), /url|color/);
 });

@@ -1,7 +1,7 @@
 // Keeping `S` current: every view at the start, and then each one as it changes.
 
 import { api } from "../shared/bridge.js";
-import { ContactBook } from "../shared/contacts.js";
+import { receiveContacts } from "../shared/contacts.js";
 import { html } from "../shared/html.js";
 import { T } from "../shared/i18n.js";
 import { receiveLink } from "../shared/link.js";
@@ -76,7 +76,7 @@ function takeCall(call) {
 }
 
 function takeContacts(contacts) {
-  S.book = new ContactBook(contacts ?? []);
+  S.book = receiveContacts(contacts, S.book);
   if (!S.book.contacts.some(({ id }) => id === S.contactSel)) S.contactSel = null;
 }
 
