@@ -49,3 +49,11 @@ add_custom_target(check)
 foreach(component base core audio engine lan ble app toast desktop ui e2e)
     add_custom_target(check_${component})
 endforeach()
+
+# Makes the program <name>-driver of tests/driver/main.cpp, through which pytest drives one component. It
+# is never installed.
+function(kavex_driver name)
+    add_executable(${name}-driver tests/driver/main.cpp)
+    target_include_directories(${name}-driver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name}-driver PRIVATE ${ARGN})
+endfunction()

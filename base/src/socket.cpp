@@ -109,12 +109,12 @@ void TcpStream::shutdown() const {
     ::shutdown(socket_.get(), SHUT_RDWR);
 }
 
-IoResult<TcpListener> TcpListener::bind(std::uint16_t port) {
+IoResult<TcpListener> TcpListener::bind(SocketAddress at) {
     constexpr int backlog = 128;
     Fd socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     if (!socket) return last_error();
     set_option(socket, SOL_SOCKET, SO_REUSEADDR, 1);
-    SystemAddress address{{.port = port}};
+    SystemAddress address{at};
     if (::bind(socket.get(), address.get(), address.size) != 0 || ::listen(socket.get(), backlog) != 0 ||
         ::getsockname(socket.get(), address.get(), &address.size) != 0) {
         return last_error();

@@ -12,7 +12,7 @@ namespace {
 constexpr Ipv4 loopback{INADDR_LOOPBACK};
 
 TEST(Tcp, ReadsTimeOutAndAClosedPeerIsAnErrorRatherThanASignal) {
-    const auto listener = TcpListener::bind(0);
+    const auto listener = TcpListener::bind({.host = loopback});
     const auto stream = TcpStream::connect("127.0.0.1", listener->port(), 30s);
     ASSERT_TRUE(stream);
     ByteArray<2> received;
@@ -32,18 +32,18 @@ TEST(Tcp, ReadsTimeOutAndAClosedPeerIsAnErrorRatherThanASignal) {
 TEST(Tcp, APortIsFreeAgainRightAfterItsListenerHungUp) {
     SocketAddress address{.host = loopback};
     {
-        const auto listener = TcpListener::bind(0);
+        const auto listener = TcpListener::bind({.host = loopback});
         address.port = listener->port();
         const auto stream = TcpStream::connect(address, 30s);
         ASSERT_TRUE(listener->accept());
     }
     EXPECT_EQ(TcpStream::connect(address, 30s).error().kind, ErrorKind::ConnectionRefused);
-    EXPECT_TRUE(TcpListener::bind(address.port));
+    EXPECT_TRUE(TcpListener::bind(address));
 }
 
 TEST(Tcp, AnUnansweredConnectEndsByItsLimitOrByAStop) {
     // With its backlog full, a listener ignores callers.
-    const auto listener = TcpListener::bind(0);
+    const auto listener = TcpListener::bind({.host = loopback});
     const SocketAddress address{.host = loopback, .port = listener->port()};
     IoResult<TcpStream> stream = TcpStream::connect(address, 30s);
     while (stream) stream = TcpStream::connect(address, 200ms);

@@ -10,7 +10,6 @@ namespace {
 constexpr Logger logger{"kavex_lan"};
 
 constexpr std::uint16_t usual_port = 47823;
-constexpr std::uint16_t any_port = 0;
 
 /// Out of descriptors, an accept fails at once for as long as the caller waits.
 constexpr Duration pause_after_failure = 200ms;
@@ -18,8 +17,8 @@ constexpr Duration pause_after_failure = 200ms;
 }  // namespace
 
 CallbackListener::CallbackListener(std::function<void(TcpListener::Caller)> on_call)
-    : on_call_(std::move(on_call)), socket_(TcpListener::bind(usual_port)) {
-    if (!socket_) socket_ = TcpListener::bind(any_port);
+    : on_call_(std::move(on_call)), socket_(TcpListener::bind({.port = usual_port})) {
+    if (!socket_) socket_ = TcpListener::bind({});
     if (socket_) {
         thread_ = try_start_thread("kavex-lan-cb", std::bind_front(&CallbackListener::run, this));
     } else {

@@ -45,6 +45,7 @@ class Bluez:
         self._tree = None
         self._in_range = []
         self._cached = []
+        self._advertising_rounds = 0
         self._filters = {}  # by client
         self._scanning = set()  # of clients
         self._subscribers = {}  # by peripheral and characteristic
@@ -65,6 +66,11 @@ class Bluez:
     def stop(self):
         self.loop.call(self._crash)
         wait_until(lambda: not self._bus.has(_NAME), "the service to leave the bus")
+
+    def wait_for_advertisements(self, count):
+        """Waits until a scan has heard each device in range so many more times."""
+        goal = self._advertising_rounds + count
+        wait_until(lambda: self._advertising_rounds >= goal, "a scan")
 
     @on_loop
     def power(self, on):
@@ -157,7 +163,10 @@ class Bluez:
     async def _advertise(self):
         while True:
             await asyncio.sleep(_ADVERTISING_INTERVAL)
+            self._advertising_rounds += bool(self._scanning)
             for peripheral in filter(self._passes_a_filter, self._in_range):
+                if peripheral.connected:
+                    continue
                 advertised = {"RSSI": Variant("n", random.randint(-70, -50))}
                 if tag := peripheral.advertised_tag():
                     advertised["ManufacturerData"] = Variant("a{qv}", {0xFFFF: Variant("ay", tag)})
@@ -269,11 +278,12 @@ class Bluez:
             raise _error("InvalidValueLength", "Invalid Length")
         if call.path in self._requests:
             raise _error("InProgress", "In Progress")
+        held = not peripheral.responding.is_set()
         peripheral.on_written(characteristic, bytes(value), kind)
         if kind == "request":
             self._requests.add(call.path)
             await asyncio.sleep(_ROUND_TRIP)
-            while peripheral.connected and not peripheral.responding.is_set():
+            while held and peripheral.connected and not peripheral.responding.is_set():
                 await asyncio.sleep(_ROUND_TRIP)
             self._requests.discard(call.path)
 

@@ -20,6 +20,7 @@ class ObjectTree:
     def __init__(self, loop, on_call, on_client_left):
         self._loop, self._on_call, self._on_client_left = loop, on_call, on_client_left
         self._objects = {}
+        self._extensions = {}  # properties, by path and interface
         self._outgoing = asyncio.Queue()
         self._connection = None
 
@@ -45,6 +46,10 @@ class ObjectTree:
     def add(self, path, interface, **properties):
         self._objects[path] = (interface, properties)
         self._signal("/", _MANAGER, "InterfacesAdded", "oa{sa{sv}}", path, {interface: dict(properties)})
+
+    def extend(self, path, interface, **properties):
+        """Gives an object a further interface, which has nothing but properties to get one by one."""
+        self._extensions[path, interface] = properties
 
     def remove_below(self, root):
         for path in sorted(self._objects, reverse=True):
@@ -90,7 +95,9 @@ class ObjectTree:
         if (call.interface, call.member, call.body) == (_PROPERTIES, "GetAll", [interface]):
             return "a{sv}", dict(properties)
         if (call.interface, call.member) == (_PROPERTIES, "Get"):
-            if call.body[0] != interface or call.body[1] not in properties:
+            if call.body[0] != interface:
+                properties = self._extensions.get((call.path, call.body[0]), {})
+            if call.body[1] not in properties:
                 raise DBusError(f"{_DAEMON}.Error.InvalidArgs", f"No such property '{call.body[1]}'")
             return "v", properties[call.body[1]]
         raise DBusError(f"{_DAEMON}.Error.UnknownMethod", f"No method {call.member}")

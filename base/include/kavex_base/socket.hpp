@@ -54,8 +54,8 @@ public:
         SocketAddress address;
     };
 
-    /// On every IPv4 address; port 0 takes a free one. A port can be taken again right after a restart.
-    [[nodiscard]] static IoResult<TcpListener> bind(std::uint16_t port);
+    /// Host 0 is every address, and port 0 a free one. A port can be taken again right after a restart.
+    [[nodiscard]] static IoResult<TcpListener> bind(SocketAddress at);
 
     [[nodiscard]] std::uint16_t port() const { return port_; }
 
