@@ -6,7 +6,8 @@ namespace {
 struct ActiveCall : CallFixture {
     ActiveCall() {
         take_call();
-        feed(In::Audio{sound()});
+        phone.send(*Json::parse(R"({"t":"wv_where","ip":["10.0.0.5"],"port":4000,"key":"AAECAwQFBgc="})"));
+        feed(WifiIn::Audio{sound()});
         clear();
     }
 

@@ -129,6 +129,7 @@ TEST_F(OneCall, TheSimIsTheCommandsElseTheChosenElseTheLowest) {
 }
 
 TEST_F(OneCall, TheFarEndsAnswerIsGuessedOnlyWhenThePhoneCannotReportIt) {
+    reconnect(Bluetooth);
     dial();
     feed(In::Audio{sound(ulaw_silence)});
     EXPECT_EQ(state(), "dialing");

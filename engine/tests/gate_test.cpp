@@ -13,7 +13,9 @@ struct ClosedGate : PairedEngine {
     }
 
     /// A message that has to wait, and that shows in the notes once it is handled.
-    void send_numbered(int number) { phone.send({{"t", "busy_elsewhere"}, {"what", std::to_string(number)}}); }
+    void send_numbered(int number) {
+        phone.send({{"t", "busy_elsewhere"}, {"what", std::to_string(number)}});
+    }
 
     [[nodiscard]] std::vector<int> handled() const {
         std::vector<int> numbers;

@@ -34,7 +34,8 @@ TEST_F(LinkToPhone, EachLinkIsToldWhatWeCanDoOverIt) {
 TEST_F(LinkToPhone, WeIntroduceOurselvesWithinThePhonesLimits) {
     config.name = std::string(59, 'n') + "äö";
     config.model = std::string(50, 'm');
-    for (const auto& [os, kind] : {std::pair{"Debian Linux", "windows"}, {"macOS 14", "mac"}, {"DARWIN", "mac"}}) {
+    for (const auto& [os, kind] :
+         {std::pair{"Debian Linux", "windows"}, {"macOS 14", "mac"}, {"DARWIN", "mac"}}) {
         config.os = os;
         restart();
         phone.connect();
@@ -186,7 +187,8 @@ TEST_F(LinkToPhone, TheRelayIsUsedOnlyWhenAllowedAndNothingElseIsUp) {
     phone.disconnect();
     const auto credentials = engine->internet_credentials().value();
     EXPECT_EQ(credentials.room, b64(core::hmac(phone.shared_secret(), bytes_of("kavex-room-v01"))));
-    EXPECT_EQ(credentials.authorisation, b64(core::hmac(phone.shared_secret(), bytes_of("kavex-relay-auth-v1"))));
+    EXPECT_EQ(credentials.authorisation,
+              b64(core::hmac(phone.shared_secret(), bytes_of("kavex-relay-auth-v1"))));
 
     reconnect(Relay);
     phone.send_plain({{"t", "restart"}});
@@ -228,7 +230,8 @@ TEST_F(LinkToPhone, TheDeviceReportIsCleanedAndItsCountryCodeKept) {
     phone.send(*Json::parse(R"({"t":"device","sims":[{"sig":7},{"sig":3},{"sig":-1,"slot":0},5]})"));
     EXPECT_EQ(view("link")["bridge"]["sims"].dump(), R"([{},{"sig":3},{"slot":0},5])");
 
-    for (const auto& [reported, kept] : {std::pair<Json, Json>{"\"49\"", "49"}, {98, "98"}, {nullptr, "98"}, {"", "98"}}) {
+    for (const auto& [reported, kept] :
+         {std::pair<Json, Json>{"\"49\"", "49"}, {98, "98"}, {nullptr, "98"}, {"", "98"}}) {
         phone.send({{"t", "device"}, {"cc", reported}});
         carry_out(engine->last_save());
         EXPECT_EQ(saved_json()["stores"]["cc"], kept) << reported;

@@ -12,7 +12,8 @@ struct PairingByCode : FreshEngine {
 
     /// Plays the exchange as a phone that shows `shown`, and that hands out its offer whatever our proof.
     bool exchange(std::string_view shown) {
-        const core::PhoneWithCode side{shown, slice<32>(*unb64(phone.last("pc1")["e"].text())), phone.qr_text()};
+        const core::PhoneWithCode side{shown, slice<32>(*unb64(phone.last("pc1")["e"].text())),
+                                       phone.qr_text()};
         phone.send_plain({{"t", "pc2"}, {"e", b64(side.share)}});
         phone.send_plain({{"t", "pc4"}, {"d", b64(side.answer)}});
         return phone.last("pc3")["mac"] == b64(side.expected_proof);
@@ -27,7 +28,12 @@ struct PairingByCode : FreshEngine {
 };
 
 TEST_F(PairingByCode, IsCheckedAsItIsTyped) {
-    for (const auto& [text, state] : {std::pair{"", "empty"}, {"234", "short"}, {"2345678V2", "long"}, {"0", "char"}, {"2345678W", "typo"}, {code, "ok"}}) {
+    for (const auto& [text, state] : {std::pair{"", "empty"},
+                                      {"234", "short"},
+                                      {"2345678V2", "long"},
+                                      {"0", "char"},
+                                      {"2345678W", "typo"},
+                                      {code, "ok"}}) {
         EXPECT_EQ(view("code_check", text)["state"], state);
     }
     command({{"cmd", "pair_code"}, {"code", "2345678W"}});
@@ -71,7 +77,8 @@ TEST_F(PairingByCode, AfterARefusalOtherPhonesGetALastChance) {
         Duration last_chance;
         const char* error;
     };
-    for (const Case& c : {Case{"wrong", 3s, "wrong code"}, {"locked", 8s, "code locked"}, {"closed", 8s, "code closed"}}) {
+    for (const Case& c :
+         {Case{"wrong", 3s, "wrong code"}, {"locked", 8s, "code locked"}, {"closed", 8s, "code closed"}}) {
         type_code();
         found();
         refuse(c.refusal);

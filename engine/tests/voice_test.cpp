@@ -56,7 +56,14 @@ TEST_F(CallVoice, TakesPacketsInOrderAndFillsShortGaps) {
         std::size_t frames;
         std::size_t played;
     };
-    for (const Case& c : {Case{65535, 1, 1}, {65535, 1, 0}, {65534, 1, 0}, {0, 1, 1}, {9, 0, 0}, {3, 2, 4 + 2}, {103, 1, 20 + 1}, {204, 1, 1}}) {
+    for (const Case& c : {Case{65535, 1, 1},
+                          {65535, 1, 0},
+                          {65534, 1, 0},
+                          {0, 1, 1},
+                          {9, 0, 0},
+                          {3, 2, 4 + 2},
+                          {103, 1, 20 + 1},
+                          {204, 1, 1}}) {
         const Rx rx = receive(c.seq, c.frames);
         EXPECT_THAT(rx.frames, SizeIs(c.played)) << c.seq;
         EXPECT_EQ(rx.fresh, c.played > 0);

@@ -66,7 +66,8 @@ TEST_F(PathOverWifi, AnOfferIsReadInEachFormThatPhonesSend) {
     offer();
     EXPECT_EQ(notes().back(), "wifi: an offer outside a call, ignored");
     dial();
-    for (const char* fault : {R"({"probe":1})", R"({"port":0})", R"({"port":70000})", R"({"key":"AAAA"})", R"({"ip":[]})"}) {
+    for (const char* fault :
+         {R"({"probe":1})", R"({"port":0})", R"({"port":70000})", R"({"key":"AAAA"})", R"({"ip":[]})"}) {
         offer(fault);
     }
     EXPECT_EQ(starts(), 2);
