@@ -1,9 +1,8 @@
 #include "data/apply_hide.hpp"
 
-#include <algorithm>
-
 #include "kavex_engine/numbers.hpp"
 
+#include "data/lists.hpp"
 #include "data/text_identity.hpp"
 
 namespace kavex::engine::sms_state {
@@ -26,22 +25,23 @@ public:
 
     void operator()(const Row& item) {
         remember(row_key(item.b, item.ts));
-        const Text* logged = first([&](const Text& text) {
+        const Text* logged = find_first(texts_, [&](const Text& text) {
             return row_of(text) == item.b && text.incoming != item.out &&
                    apart(text.date, item.ts) <= same_row_window;
         });
         hide(logged);
         if (!item.id.empty()) {
             // Beside the row, its live text may still wait here to be linked.
-            hide(first(
-                [&](const Text& text) { return live_name(text) == item.id && (!logged || is_live(text)); }));
+            hide(find_first(texts_, [&](const Text& text) {
+                return live_name(text) == item.id && (!logged || is_live(text));
+            }));
         } else if (!logged) {
             hide(by_content({.num = item.num, .fp = item.fp, .ts = item.ts, .out = item.out}, is_live));
         }
     }
 
     void operator()(const Live& item) {
-        const Text* found = first([&](const Text& text) { return live_name(text) == item.id; });
+        const Text* found = find_first(texts_, [&](const Text& text) { return live_name(text) == item.id; });
         if (!found) found = by_content(item, known_by_row_alone);
         hide(found);
         if (found && !is_live(*found)) {
@@ -71,11 +71,6 @@ public:
     HideApplied result;
 
 private:
-    [[nodiscard]] const Text* first(const auto& fits) const {
-        const auto found = std::ranges::find_if(texts_, fits);
-        return found == texts_.end() ? nullptr : &*found;
-    }
-
     /// The text of this kind and content that lies nearest in time.
     [[nodiscard]] const Text* by_content(const Live& wanted, bool is_of_kind(const Text&)) const {
         const std::string key = normalize(wanted.num, cc_);

@@ -24,6 +24,12 @@ std::vector<std::vector<T>> chunks(std::vector<T> list, std::size_t size) {
     return runs;
 }
 
+/// Null when no entry fits.
+auto* find_first(auto& list, const auto& fits) {
+    const auto found = std::ranges::find_if(list, fits);
+    return found == list.end() ? nullptr : &*found;
+}
+
 /// Removes and gives the first entry whose `field` equals `value`.
 template <typename T>
 std::optional<T> take_first(std::vector<T>& list, const auto& value, auto field) {

@@ -80,6 +80,10 @@ Ids names_of(std::span<const Text> texts) {
     return all;
 }
 
+void add_names(IdSet& set, const Text& text) {
+    for (std::string& name : names(text)) set.insert(std::move(name));
+}
+
 bool named_in(const Text& text, const IdSet& set) {
     return !set.empty() &&
            std::ranges::any_of(names(text), [&](const std::string& name) { return set.contains(name); });

@@ -40,6 +40,7 @@ inline bool is_live(const Text& text) {
 /// Its live name and its row key, as far as it has them.
 Ids names(const Text& text);
 Ids names_of(std::span<const Text> texts);
+void add_names(IdSet& set, const Text& text);
 bool named_in(const Text& text, const IdSet& set);
 
 /// Tells a body without keeping it.

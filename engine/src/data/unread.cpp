@@ -31,11 +31,11 @@ void set_count(UnreadCounts& unread, const std::string& key, std::size_t count) 
     }
 }
 
-void add_names(IdSet& set, const Text& text) {
-    for (std::string& name : names(text)) set.insert(std::move(name));
-}
-
 }  // namespace
+
+const Text& newest_of(const TextRefs& texts) {
+    return **std::ranges::max_element(texts.rbegin(), texts.rend(), {}, &Text::date);
+}
 
 TextRefs unread_of(const TextRefs& received, std::uint32_t count, const IdSet& unseen) {
     if (count == 0) return {};

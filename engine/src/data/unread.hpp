@@ -17,6 +17,9 @@ using UnreadCounts = std::map<std::string, std::uint32_t, std::less<>>;
 /// Stays good until the list that it points into changes.
 using TextRefs = std::vector<const Text*>;
 
+/// Of texts with one date, the last. There must be one.
+const Text& newest_of(const TextRefs& texts);
+
 /// The unread ones among the received texts of a conversation. More than `count` if more are named.
 TextRefs unread_of(const TextRefs& received, std::uint32_t count, const IdSet& unseen);
 

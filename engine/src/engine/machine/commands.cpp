@@ -29,6 +29,27 @@ void pair_cancel(Machine& m, const Json& /*command*/) {
     m.pairing.cancel();
 }
 
+void send_sms(Machine& m, const Json& command) {
+    m.texts.send_text(command["to"].text(), command["body"].text(), command["sim"].as_int());
+}
+
+DeleteOn reach_of(const Json& command) {
+    if (command["here"] == true) return DeleteOn::ThisComputer;
+    return command["sim"] == true ? DeleteOn::PhoneToo : DeleteOn::AllComputers;
+}
+
+void delete_sms(Machine& m, const Json& command) {
+    m.text_sync.delete_text(command["id"].text(), reach_of(command));
+}
+
+void delete_thread(Machine& m, const Json& command) {
+    m.text_sync.delete_thread(command["peer"].text(), reach_of(command));
+}
+
+void add_contact(Machine& m, const Json& command) {
+    m.data_sync.add_contact(command["name"].text(), command["to"].text());
+}
+
 // clang-format off
 constexpr Route<Handler> commands[] = {
     {"unpair",        [](Machine& m, const Json&)   { m.link.unpair(); }},
@@ -49,6 +70,14 @@ constexpr Route<Handler> commands[] = {
     {"call_sim",      [](Machine& m, const Json& j) { m.calls.choose_sim(j["slot"].as_int()); }},
     {"calls_seen",    [](Machine& m, const Json&)   { m.missed.mark_seen(); }},
     {"wifi_check",    [](Machine& m, const Json& j) { m.wifi.wifi_check(j["force"] == true); }},
+
+    {"send_sms",      send_sms},
+    {"retry_sms",     [](Machine& m, const Json& j) { m.texts.retry(j["id"].text()); }},
+    {"read",          [](Machine& m, const Json& j) { m.text_sync.read_thread(j["peer"].text()); }},
+    {"delete_sms",    delete_sms},
+    {"delete_thread", delete_thread},
+    {"refresh",       [](Machine& m, const Json&)   { m.data_sync.request_sync(); }},
+    {"add_contact",   add_contact},
 
     {"files_send",    [](Machine& m, const Json& j) { m.files.send(j["files"]); }},
     {"files_accept",  [](Machine& m, const Json&)   { m.files.accept(); }},

@@ -49,10 +49,14 @@ void Machine::on_device(const Json& message) {
     const bool had_cs = bridge.offers("cs");
     bridge.on_device(message);
     missed.on_device(had_cs);
+    text_sync.on_device();
     step.changed(View::Link);
 }
 
 void Machine::gate_opened() {
+    data_sync.request_sync();
+    texts.flush_outbox();
+    text_sync.on_gate_opened();
     missed.flush_call_seen();
 }
 
@@ -63,12 +67,14 @@ void Machine::link_lost(std::optional<Medium> was) {
     log_relay.on_link_lost();
     session.reset();
     gate.on_link_lost();
+    data_sync.on_link_lost();
     pairing.on_link_lost(was);
     calls.on_link_lost();
 }
 
 void Machine::call_ended() {
     wifi.stop_wifi("the call ended");
+    text_sync.on_call_ended();
 }
 
 void Machine::phone_replaced() {
@@ -76,6 +82,8 @@ void Machine::phone_replaced() {
     step.saved().forget_phone();
     bridge.forget();
     calls.forget();
+    texts.forget();
+    data_sync.forget();
     if (!had_phone) return;
 
     step.emit(Out::ForgetPhotos{});
@@ -95,6 +103,8 @@ void Machine::forget() {
     browse.forget();
     link.forget();  // which is also a lost link to everyone
     calls.forget();
+    texts.forget();
+    data_sync.forget();
     bridge.forget();
 
     step.save_now();

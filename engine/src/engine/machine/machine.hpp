@@ -21,6 +21,9 @@
 #include "engine/pairing/pairing.hpp"
 #include "engine/pairing/typed_code.hpp"
 #include "engine/phone_channel.hpp"
+#include "engine/phone_data/data_sync.hpp"
+#include "engine/phone_data/text_sync.hpp"
+#include "engine/phone_data/texts.hpp"
 #include "engine/step.hpp"
 
 namespace kavex::engine {
@@ -52,6 +55,9 @@ struct Machine final : Hub {
     MissedCalls missed{step, channel, bridge, calls};
     WifiPath wifi{step, channel, bridge, calls};
     CallSound sound{step, channel, bridge, wifi};
+    Texts texts{step, channel, bridge};
+    TextSync text_sync{step, channel, bridge, calls};
+    DataSync data_sync{step, channel, bridge, missed};
 
     FtLine ft_line{channel, bridge};
     Files files{step, ft_line, browse, identity.config.folder};

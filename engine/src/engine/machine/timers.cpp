@@ -10,6 +10,7 @@ void Machine::on_tick() {
     files.expire_question();
     browse.tick();
     wifi.refresh_flags();
+    text_sync.flush_when_due();
 
     typed_code.check_deadlines();
     pairing.expire_offer();
@@ -24,6 +25,8 @@ void Machine::on_tick() {
     calls.tick_call();
     sound.report_quality();
 
+    texts.expire_outbox();
+    texts.flush_outbox();
     gate.drop_stale();
     adb_qr.close_if_finished();
     link.forget_when_due();

@@ -3,6 +3,7 @@
 #include "kavex_base/text.hpp"
 
 #include "engine/machine/machine.hpp"
+#include "engine/phone_data/list_views.hpp"
 
 namespace kavex::engine {
 namespace {
@@ -62,6 +63,10 @@ constexpr Route<Builder> views[] = {
     {"code_check",   [](const Machine&, std::string_view arg)   { return TypedCode::check(arg); }},
     {"call",         [](const Machine& m, std::string_view)     { return m.calls.view(); }},
     {"missed",       [](const Machine& m, std::string_view)     { return Json(m.missed.badge_count()); }},
+    {"calls",        [](const Machine& m, std::string_view)     { return calls_view(m.step.stores()); }},
+    {"threads",      [](const Machine& m, std::string_view)     { return threads_view(m.step.stores()); }},
+    {"thread",       [](const Machine& m, std::string_view arg) { return thread_view(m.step.stores(), arg); }},
+    {"contacts",     [](const Machine& m, std::string_view)     { return contacts_view(m.step.stores()); }},
     {"files",        [](const Machine& m, std::string_view)     { return m.files.view(); }},
     {"browse",       [](const Machine& m, std::string_view)     { return m.browse.view(); }},
     {"browse_items", [](const Machine& m, std::string_view arg) { return m.browse.items(arg); }},
