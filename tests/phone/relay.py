@@ -43,6 +43,7 @@ class Relay:
     SIBLING = "relay-eu2.kavex.test"
     FOREIGN = "relay-eu2.elsewhere.test"  # reachable and trusted too, so only the program can refuse it
     HOSTS = [PRIMARY, BACKUP, SIBLING, FOREIGN]
+    OPTIONS = ["--relay", PRIMARY, BACKUP]  # for kavex-headless
 
     def __init__(self, network, computer):
         self.certificate = "good"  # or "untrusted", or "wrong name"

@@ -91,6 +91,19 @@ class Headless:
         self.command("pair_text", text=phone.pairing.show().text)
         return self.wait_linked()
 
+    def leave_only_the_relay(self, phone):
+        """Allows the relay, and moves the phone there from the local network."""
+        self.command("internet", on=True)
+        phone.internet.start()
+        phone.lan.stop()
+
+    def wait_on_relay(self):
+        return self.wait_view("link", gate=True, path=lambda path: path["internet"])
+
+    def wait_note(self, text):
+        """Waits for a line of the event log that holds `text`."""
+        self.wait_view("log_lines", lambda lines: any(text in line for line in lines))
+
     def log(self):
         """The standard error of every run so far."""
         return self.computer.log(_PROGRAM)

@@ -8,6 +8,13 @@
 
 #include "default_device.hpp"
 
+#ifdef __SANITIZE_ADDRESS__
+// cubeb drops one of the sound library's requests unfreed whenever the default device changes.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:pa_xmalloc";
+}
+#endif
+
 namespace kavex::sound {
 
 namespace {

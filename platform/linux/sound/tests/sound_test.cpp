@@ -14,11 +14,6 @@
 
 #include "sounds.hpp"
 
-// cubeb drops one of the sound library's requests unfreed whenever the default device changes.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:pa_xmalloc";
-}
-
 namespace kavex::sound {
 namespace {
 
