@@ -36,49 +36,51 @@ void on_audio(Machine& m, ByteView sealed) {
     m.calls.take_audio(sealed);
 }
 
+void on_wifi_audio(Machine& m, ByteView sealed) {
+    if (m.wifi.on_audio()) on_audio(m, sealed);
+}
+
+// clang-format off
 void route(Machine& m, const LanIn& event) {
-    match(
-        event,  //
-        [&](const LanIn::Connected& connection) { on_lan_connected(m, connection); },
-        [&](const LanIn::Closed& closed) { on_lan_closed(m, closed.reason); },
-        [&](const LanIn::Frame& frame) { m.on_control(frame.bytes); },
-        [&](const LanIn::NotFound& result) { m.lan.on_not_found(result); },
-        [&](const LanIn::Note& note) { m.step.note("{}", note.text); });
+    match(event,
+        [&](const LanIn::Connected& in)   { on_lan_connected(m, in); },
+        [&](const LanIn::Closed& in)      { on_lan_closed(m, in.reason); },
+        [&](const LanIn::Frame& in)       { m.on_control(in.bytes); },
+        [&](const LanIn::NotFound& in)    { m.lan.on_not_found(in); },
+        [&](const LanIn::Note& in)        { m.step.note("{}", in.text); });
 }
 
 void route(Machine& m, const WifiIn& event) {
-    match(
-        event,  //
-        [&](const WifiIn::Answered& answer) { m.wifi.on_answered(answer.own_hotspot); },
-        [&](const WifiIn::Quiet&) { m.wifi.on_quiet(); },
-        [&](const WifiIn::Audio& audio) {
-            if (m.wifi.on_audio()) on_audio(m, audio.bytes);
-        },
-        [&](const WifiIn::CheckDone& done) { m.wifi.on_check_done(done.answered); },
-        [&](const WifiIn::Note& note) { m.step.note("wifi: {}", note.text); });
+    match(event,
+        [&](const WifiIn::Answered& in)   { m.wifi.on_answered(in.own_hotspot); },
+        [&](const WifiIn::Quiet&)         { m.wifi.on_quiet(); },
+        [&](const WifiIn::Audio& in)      { on_wifi_audio(m, in.bytes); },
+        [&](const WifiIn::CheckDone& in)  { m.wifi.on_check_done(in.answered); },
+        [&](const WifiIn::Note& in)       { m.step.note("wifi: {}", in.text); });
 }
 
 void route(Machine& m, const FtIn& event) {
-    match(
-        event,  //
-        [&](const FtIn::BrowseItems& page) { m.browse.on(page); },
-        [&](const FtIn::BrowseFailed& failed) { m.browse.on(failed); },
-        [&](const FtIn::BrowseClosed& closed) { m.browse.on(closed); },
-        [&](const auto& of_the_transfer) { m.files.on(of_the_transfer); });
+    match(event,
+        [&](const FtIn::BrowseItems& in)  { m.browse.on(in); },
+        [&](const FtIn::BrowseFailed& in) { m.browse.on(in); },
+        [&](const FtIn::BrowseClosed& in) { m.browse.on(in); },
+        [&](const auto& of_the_transfer)  { m.files.on(of_the_transfer); });
 }
 
 void route(Machine& m, const In& input) {
-    match(
-        input,  //
-        [&](const In::Connected& connected) { on_connected(m, Medium::Bluetooth, connected.value_size); },
-        [&](const In::Closed&) { on_closed(m); },
-        [&](const In::Control& control) { m.on_control(control.bytes); },
-        [&](const In::Audio& audio) { on_audio(m, audio.bytes); },
-        [&](const In::Lan& event) { route(m, event); }, [&](const In::Wifi& event) { route(m, event); },
-        [&](const In::Ft& event) { route(m, event); },
-        [&](const In::Mic& mic) { m.sound.on_mic(mic.samples); }, [&](const In::Tick&) { m.on_tick(); },
-        [&](const In::Command& command) { m.on_cmd(command.json); });
+    match(input,
+        [&](const In::Connected& in)      { on_connected(m, Medium::Bluetooth, in.value_size); },
+        [&](const In::Closed&)            { on_closed(m); },
+        [&](const In::Control& in)        { m.on_control(in.bytes); },
+        [&](const In::Audio& in)          { on_audio(m, in.bytes); },
+        [&](const In::Lan& in)            { route(m, in); },
+        [&](const In::Wifi& in)           { route(m, in); },
+        [&](const In::Ft& in)             { route(m, in); },
+        [&](const In::Mic& in)            { m.sound.on_mic(in.samples); },
+        [&](const In::Tick&)              { m.on_tick(); },
+        [&](const In::Command& in)        { m.on_cmd(in.json); });
 }
+// clang-format on
 
 }  // namespace
 

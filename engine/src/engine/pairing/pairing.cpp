@@ -109,6 +109,7 @@ void Pairing::on_pair_ok() {
     if (!offer()) return;
     const std::string phone = b64(offer()->phone_pub);
     start_afresh();
+    channel_.close_session();  // one may have opened under the old pairing while the offer was out
     if (step_.saved().bridge_pub != phone) hub_.phone_replaced();
     if (channel_.over_lan()) lan_.await_proof();
 
