@@ -16,7 +16,7 @@ using engine::FtIn;
 
 constexpr Duration progress_interval = 300ms;
 constexpr Duration shortest_reach = 3s;
-constexpr Duration longest_back_off = 8s;
+constexpr int back_off_doublings = 3;
 constexpr int tolerated_failures = 6;
 constexpr std::size_t tolerated_changes_per_item = 3;
 constexpr std::size_t tag_size = 3;
@@ -66,8 +66,8 @@ FtIn could_not_start() {
     return FtIn::Done{.why = "could not start"};
 }
 
-Run::Run(engine::FtCmd::Start command, FtSink events)
-    : command_(std::move(command)), events_(std::move(events)) {
+Run::Run(engine::FtCmd::Start command, FtSink events, Duration back_off)
+    : command_(std::move(command)), events_(std::move(events)), back_off_(back_off) {
     const std::string tag = hex(core::random(tag_size));
     if (command_.recv) {
         job_ = std::make_unique<Download>(shared_, command_.picks, command_.folder, tag, events_);
@@ -148,7 +148,7 @@ Outcome<> Run::recover_from_failure(const Stop& cause, const std::stop_token& st
     events_(FtIn::Note{fmt::format("connection lost ({}), try {}", reason, failures_)});
     if (failures_ > tolerated_failures) return Failure{cause};
 
-    const auto back_off = std::min<Duration>(1s * (1 << (failures_ - 1)), longest_back_off);
+    const Duration back_off = back_off_ * (1 << std::min(failures_ - 1, back_off_doublings));
     if (!sleep_for(stop, back_off) || !brake_.wait_while_paused(stop)) return stopped();
     // The phone may be on another of its networks by now.
     host_ = reach(command_.server, shortest_reach, stop).value_or(host_);

@@ -12,7 +12,8 @@ namespace kavex::app::ft {
 /// moved. An attempt takes up whatever the earlier ones left.
 class Run {
 public:
-    Run(engine::FtCmd::Start command, FtSink events);
+    /// `back_off` is the wait after the first failed attempt; it doubles three times.
+    Run(engine::FtCmd::Start command, FtSink events, Duration back_off = 1s);
 
     /// The one part of the run that other threads may touch.
     [[nodiscard]] Brake& brake() { return brake_; }
@@ -36,6 +37,7 @@ private:
 
     engine::FtCmd::Start command_;
     FtSink events_;
+    Duration back_off_;
     Brake brake_;
     Shared shared_;
     std::unique_ptr<Job> job_;
