@@ -9,7 +9,6 @@
 #include "engine/saved.hpp"
 #include "full_phone.hpp"
 #include "report.hpp"
-#include "voice/voice.hpp"
 
 namespace kavex::engine {
 namespace {
@@ -18,13 +17,13 @@ constexpr int rounds = 40;
 constexpr int frames_a_round = 250;  // five seconds, so that a round would meet the periodic save
 constexpr int frames_a_tick = 12;
 
-audio::Samples speech(int frame) {
-    audio::Samples samples(audio::frame_size);
+In::Mic speech(int frame) {
+    std::vector<std::int16_t> samples(320);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto time = static_cast<double>(frame * samples.size() + i);
-        samples[i] = static_cast<audio::Sample>(6000 * std::sin(time / 9) * std::sin(time / 700));
+        samples[i] = static_cast<std::int16_t>(6000 * std::sin(time / 9) * std::sin(time / 700));
     }
-    return samples;
+    return {std::move(samples)};
 }
 
 /// An engine in a call over Bluetooth, with all that the phone is going to say made beforehand.
@@ -39,10 +38,10 @@ public:
         phone.connect(Bluetooth);
         command({{"cmd", "dial"}, {"to", "555"}});
 
-        Voice far_end = Voice::create().value();
+        // The phone will echo what it hears now.
         for (int frame = 0; frame < rounds * frames_a_round; ++frame) {
-            mic_.emplace_back(In::Mic{speech(frame)});
-            packets_.emplace_back(In::Audio{phone.seal_audio(far_end.on_mic(speech(frame)).value())});
+            feed(mic_.emplace_back(speech(frame)));
+            packets_.emplace_back(In::Audio{phone.seal_audio(phone.heard_audio.back())});
         }
     }
 
