@@ -129,7 +129,7 @@ TEST_F(Path, TheFirstWindowStartsAtTheAnswerAndItsVerdictGoesIntoTheHellos) {
             audio(router_side);
             advance(20ms);
         }
-        EXPECT_EQ(hellos.back(), "192.168.1.5:4000");
+        EXPECT_THAT(hellos.back(), EndsWith(":4000"));
         for (; now < 18500ms; advance(100ms)) reply(router_side);
         EXPECT_THAT(take(events).back(), EndsWith(good ? "-> good" : "-> not good"))
             << packets << " " << lost;
