@@ -1,0 +1,51 @@
+import contextlib
+import os
+import signal
+import sys
+import threading
+from pathlib import Path
+
+from demo.console import Console
+from demo.speech import speaking
+from phone import Phone, sample
+from support.computer import Computer
+from support.keyring import Keyring
+from support.network import Network
+from support.programs import program, stop
+from support.screen import Dunst
+
+GREETING = "Hello! This is the simulated phone. If you can hear me, the sound of a call works."
+
+
+def users_screen_and_sound():
+    """The part of the user's environment that the demo shares, with its paths made absolute."""
+    runtime = Path(os.environ.get("XDG_RUNTIME_DIR", "/run"))
+    shared = {"XAUTHORITY": f"{Path.home()}/.Xauthority", "PULSE_SERVER": f"unix:{runtime}/pulse/native"}
+    shared |= {name: os.environ[name] for name in [*shared, "DISPLAY", "LANG"] if name in os.environ}
+    if wayland := os.environ.get("WAYLAND_DISPLAY"):
+        shared["WAYLAND_DISPLAY"] = str(runtime / wayland)
+    return shared
+
+
+def main():
+    shared = users_screen_and_sound()
+    if not shared.keys() & {"DISPLAY", "WAYLAND_DISPLAY"}:
+        sys.exit("The demo needs a display.")
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    with Network() as network, Computer(network) as computer, Phone(network) as phone:
+        computer.env |= shared
+        sample.fill(phone)
+        phone.voice.source = speaking(GREETING)
+        phone.calls.pick_up_after = 3
+        with Keyring(computer), Dunst(computer):
+            kavex = computer.spawn(program("kavex"))
+            console = Console(phone, computer.downloads, on_quit=kavex.terminate)
+            threading.Thread(target=console.cmdloop, daemon=True).start()
+            with contextlib.suppress(KeyboardInterrupt):
+                kavex.wait()
+            if stop(kavex) != 0:
+                sys.exit(f"Kavex failed:\n{computer.log('kavex')}")
+
+
+if __name__ == "__main__":
+    main()
