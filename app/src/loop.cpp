@@ -1,5 +1,9 @@
 #include "loop.hpp"
 
+#include <utility>
+
+#include <malloc.h>
+
 #include "kavex_base/overloaded.hpp"
 #include "kavex_base/text.hpp"
 
@@ -131,6 +135,14 @@ void Loop::finish_step(engine::Outs outs) {
     io_.apply(*engine_, std::move(outs));
     io_.relay.update(*engine_, Clock::now());
     io_.bluetooth.scan_when_due(Clock::now());
+    release_memory_of_lost_link();
+}
+
+void Loop::release_memory_of_lost_link() {
+    // A link takes its unfinished lists and messages with it, which a phone can drive to tens of
+    // megabytes. Unasked, the allocator would keep them for the life of the program.
+    const bool linked = engine_->link_facts().link_up;
+    if (std::exchange(linked_, linked) && !linked) malloc_trim(0);
 }
 
 void Loop::watch_storage(bool user_asks) {

@@ -26,6 +26,7 @@ private:
 
     void step(const engine::In& input);
     void finish_step(engine::Outs outs);
+    void release_memory_of_lost_link();
 
     void watch_storage(bool user_asks);
     [[nodiscard]] bool timed_retry_due() const;
@@ -39,6 +40,7 @@ private:
 
     Instant last_tick_;
     Instant last_retry_;
+    bool linked_ = false;            ///< After the last step.
     std::string_view storage_word_;  ///< As the pages know it.
 };
 
