@@ -87,8 +87,10 @@ class Headless:
         return self.wait_view("link", gate=True)
 
     def pair(self, phone):
-        """Pairs by the text of the phone's QR code."""
+        """Pairs by the text of the phone's QR code, and waits until the phone has sent its lists."""
+        syncs = len(phone.received.all(t="smslog_req"))
         self.command("pair_text", text=phone.pairing.show().text)
+        wait_until(lambda: len(phone.received.all(t="smslog_req")) > syncs, "the pairing and the first sync")
         return self.wait_linked()
 
     def leave_only_the_relay(self, phone):

@@ -42,6 +42,8 @@ def allow_namespaces():
     user, group = os.geteuid(), os.getegid()
     if user == 0:
         return
+    # Else pytest would take this user for root, and claim root's temporary folder.
+    os.environ["LOGNAME"] = f"user{user}"
     _unshare(_CLONE_NEWUSER)
     Path("/proc/self/setgroups").write_text("deny")
     Path("/proc/self/uid_map").write_text(f"0 {user} 1")
