@@ -69,6 +69,21 @@ class Bus:
         interface, member = qualified_property.rsplit(".", 1)
         return self.call(name, path, "org.freedesktop.DBus.Properties.Get", "ss", interface, member)[0].value
 
+    @on_loop
+    async def serve(self, name, on_call):
+        """Owns `name` on a new connection. `on_call` gets each method call, and returns its reply or None."""
+        connection = await self.connect()
+        connection.add_message_handler(
+            lambda message: on_call(message) if message.message_type == MessageType.METHOD_CALL else None
+        )
+        await connection.request_name(name)
+        return connection
+
+    def leave(self, connection, name):
+        """Ends what `serve` began."""
+        self.loop.call(connection.disconnect)
+        wait_until(lambda: not self.has(name), f"{name} to leave the bus")
+
     def has(self, name):
         return self.call(*_DAEMON, "org.freedesktop.DBus.NameHasOwner", "s", name)[0]
 

@@ -3,11 +3,13 @@
 import pytest
 
 from support.computer import Computer
+from support.desktop import Desktop
 from support.headless import Headless
 from support.keyring import Keyring
 from support.network import Network
 from support.screen import Dunst, Screen
 from support.sound import Sound
+from support.tray import Tray
 
 
 @pytest.fixture
@@ -47,10 +49,23 @@ def dunst(computer, screen):
 
 
 @pytest.fixture
+def tray(computer):
+    with Tray(computer) as tray:
+        yield tray
+
+
+@pytest.fixture
 def kavex(computer):
     """The program without its window, running and unpaired. Name it after the services it is to find."""
     with Headless(computer) as kavex:
         yield kavex
+
+
+@pytest.fixture
+def desktop(computer, screen, keyring):
+    """The program with its windows, running and unpaired. Name it after the services it is to find."""
+    with Desktop(computer) as desktop:
+        yield desktop
 
 
 @pytest.hookimpl(hookwrapper=True)

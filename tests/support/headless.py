@@ -5,13 +5,14 @@ import queue
 import subprocess
 import threading
 
+from support.installation import Installation
 from support.programs import peak_bytes, program, resident_bytes
-from support.waiting import PATIENCE, Inbox, has_fields, wait_until
+from support.waiting import PATIENCE, Inbox
 
 _PROGRAM = "kavex-headless"
 
 
-class Headless:
+class Headless(Installation):
     """One installation: it keeps its folders from one `start` to the next.
 
     `options` follow the folders on the command line, and `env` is added to the computer's. As a
@@ -60,38 +61,9 @@ class Headless:
         assert answer, f"{_PROGRAM} has ended:\n{self.log()[-6000:]}"
         return answer["data"]
 
-    def wait_view(self, name, test=bool, /, arg="", timeout=PATIENCE, **fields):
-        """Waits until a view passes `test` and has `fields`, and returns it.
-
-        For example `wait_view("call", state="active")`, or `wait_view("calls", lambda rows: len(rows) == 3)`.
-        """
-        seen = None
-
-        def arrived():
-            nonlocal seen
-            seen = self.view(name, arg)
-            return test(seen) and has_fields(seen or {}, fields)
-
-        try:
-            wait_until(arrived, timeout=timeout)
-        except TimeoutError:
-            raise TimeoutError(f"waited for the view {name!r} {fields or ''}; it is {seen!s:.2000}") from None
-        return seen
-
     def wait_event(self, name, /, **fields):
         """Waits for the next event of this name that has `fields`."""
         return self.events.take(ev=name, **fields)
-
-    def wait_linked(self):
-        """Waits until the session is secure and the phone serves."""
-        return self.wait_view("link", gate=True)
-
-    def pair(self, phone):
-        """Pairs by the text of the phone's QR code, and waits until the phone has sent its lists."""
-        syncs = len(phone.received.all(t="smslog_req"))
-        self.command("pair_text", text=phone.pairing.show().text)
-        wait_until(lambda: len(phone.received.all(t="smslog_req")) > syncs, "the pairing and the first sync")
-        return self.wait_linked()
 
     def leave_only_the_relay(self, phone):
         """Allows the relay, and moves the phone there from the local network."""

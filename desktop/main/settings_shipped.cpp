@@ -1,0 +1,9 @@
+#include "settings.hpp"
+
+namespace kavex::desktop {
+
+Settings program_settings() {
+    return {};
+}
+
+}  // namespace kavex::desktop

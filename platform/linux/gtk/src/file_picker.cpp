@@ -1,0 +1,47 @@
+#include <utility>
+
+#include <gtk/gtk.h>
+
+#include "kavex_glib/owned.hpp"
+#include "kavex_glib/signal.hpp"
+#include "kavex_gtk/services.hpp"
+
+namespace kavex::platform {
+namespace {
+
+desktop::Paths chosen_in(GtkFileChooser* chooser) {
+    desktop::Paths paths;
+    GSList* const names = gtk_file_chooser_get_filenames(chooser);
+    for (const GSList* name = names; name; name = name->next)
+        paths.emplace_back(static_cast<char*>(name->data));
+    g_slist_free_full(names, g_free);
+    return paths;
+}
+
+class NativeChooser final : public desktop::FilePicker {
+public:
+    void pick(std::function<void(desktop::Paths)> picked) override {
+        // One dialog is enough for a user who clicks twice.
+        if (dialog_ && gtk_native_dialog_get_visible(GTK_NATIVE_DIALOG(dialog_.get()))) return picked({});
+
+        dialog_.reset(
+            gtk_file_chooser_native_new(nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr));
+        GtkFileChooser* const chooser = GTK_FILE_CHOOSER(dialog_.get());
+        gtk_file_chooser_set_select_multiple(chooser, TRUE);
+        glib::connect(chooser, "response", [chooser, picked = std::move(picked)](int response) {
+            picked(response == GTK_RESPONSE_ACCEPT ? chosen_in(chooser) : desktop::Paths{});
+        });
+        gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+    }
+
+private:
+    glib::Object<GtkFileChooserNative> dialog_;  ///< The latest, open or closed.
+};
+
+}  // namespace
+
+std::unique_ptr<desktop::FilePicker> make_file_picker() {
+    return std::make_unique<NativeChooser>();
+}
+
+}  // namespace kavex::platform
