@@ -80,10 +80,11 @@ std::optional<Json> Reassembler::add_piece(const Json& fragment) {
     if (!id || !count || !index || *count > max_pieces || *index >= *count) return std::nullopt;
 
     auto group = std::ranges::find(groups_, *id, &Group::id);
-    if (group == groups_.end()) group = groups_.insert(group, {*id, decltype(Group::pieces)(*count)});
+    if (group == groups_.end()) group = groups_.insert(group, {.id = *id, .pieces = Pieces(*count)});
     if (group->pieces.size() != *count || !fragment["d"].is_text()) return std::nullopt;
 
-    group->pieces[*index] = fragment["d"].text();
+    // Made anew, not assigned: a short piece would keep the memory of the long one before it, uncounted.
+    group->pieces[*index].emplace(fragment["d"].text());
     if (std::ranges::count(group->pieces, std::optional<std::string>{}) > 0) return std::nullopt;
 
     std::string text;
@@ -98,7 +99,7 @@ void Reassembler::drop_oldest_excess() {
     for (const Group& group : groups_) bytes += size_of(group);
     while (groups_.size() > max_groups || bytes > max_bytes) {
         bytes -= size_of(groups_.front());
-        groups_.erase(groups_.begin());
+        groups_.pop_front();
     }
 }
 

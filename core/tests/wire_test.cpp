@@ -5,6 +5,8 @@
 
 #include "kavex_base/text.hpp"
 
+#include "../../base/tests/heap.hpp"
+
 namespace kavex::core {
 namespace {
 
@@ -58,6 +60,16 @@ TEST(Fragments, AFloodPushesOutTheOldestGroups) {
     ASSERT_FALSE(large.accept(fragment("old", 0, 2)));
     ASSERT_FALSE(large.accept(fragment(std::string(8_MiB - 1, 'k'), 0, 2)));
     EXPECT_FALSE(large.accept(fragment("old", 1, 2)));
+}
+
+TEST(Fragments, AReplacedPieceGivesItsMemoryBack) {
+    Reassembler reassembler;
+    const std::size_t before = heap_in_use();
+    for (int index = 0; index < 16; ++index) {
+        ASSERT_FALSE(reassembler.accept(fragment("a", index, 200, std::string(1_MiB, 'x'))));
+        ASSERT_FALSE(reassembler.accept(fragment("a", index, 200, "")));
+    }
+    EXPECT_LT(heap_in_use(), before + 1_MiB);
 }
 
 TEST(Fragments, AStrangerOverflowsAtTheFifthGroupOrAbove64KiB) {

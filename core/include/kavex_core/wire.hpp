@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ public:
     [[nodiscard]] Unproven accept_unproven(Json frame);
 
 private:
+    using Pieces = std::vector<std::optional<std::string>>;
+
     struct Group {
         std::string id;
-        std::vector<std::optional<std::string>> pieces;
+        Pieces pieces;
 
         [[nodiscard]] std::size_t piece_bytes() const;
     };
@@ -43,7 +46,7 @@ private:
     [[nodiscard]] std::optional<Json> add_piece(const Json& fragment);
     void drop_oldest_excess();
 
-    std::vector<Group> groups_;  // oldest first
+    std::list<Group> groups_;  // oldest first
 };
 
 /// Raw DEFLATE, without a wrapper.

@@ -47,7 +47,8 @@ std::optional<Json::Array> PageSet::add(const Json& page) {
         *this = {};
         return std::nullopt;
     }
-    pages_[number].assign(rows.begin(), rows.end());
+    // A new array: a short page would keep the memory of the long one before it, uncounted.
+    pages_[number] = Json::Array(rows.begin(), rows.end());
     if (std::ssize(pages_) < page_count_) return std::nullopt;
     return take_rows();
 }

@@ -1,3 +1,4 @@
+#include "../../../base/tests/heap.hpp"
 #include "data/page_set.hpp"
 #include "data/samples.hpp"
 
@@ -105,6 +106,14 @@ TEST(Pages, ThatTakeTooMuchMemoryAreDropped) {
 
     constexpr int many = 70'000;
     for (int number = 0; number < many; ++number) ASSERT_FALSE(pages.add(page(number, many, {})));
+}
+
+TEST(Pages, ThatAreReplacedGiveTheirMemoryBack) {
+    PageSet pages;
+    const std::size_t before = heap_in_use();
+    ASSERT_FALSE(pages.add(page(0, 2, Json::Array(100'000))));
+    ASSERT_FALSE(pages.add(page(0, 2, {})));
+    EXPECT_LT(heap_in_use(), before + 1_MiB);
 }
 
 }  // namespace
