@@ -93,6 +93,7 @@ private:
     // When the last microphone goes, the server moves our stream to a monitor, and the caller would hear
     // the desktop's own sound.
     static void on_inputs_changed(cubeb*, void* self) noexcept {
+        if (!self) return;  // the watch is just being ended, which cubeb does without a lock
         auto& stream = *static_cast<Stream*>(self);
         const auto microphone = default_device(audio::Direction::Input, recheck_limit);
         if (!microphone) return;
