@@ -29,17 +29,6 @@ bool is_ascii(std::string_view text) {
     return std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
 }
 
-using CaseMapping = void(const char* locale, std::uint32_t options, icu::StringPiece text,
-                         icu::ByteSink& sink, icu::Edits* edits, UErrorCode& status);
-
-std::string map_case(std::string_view text, CaseMapping mapping) {
-    std::string mapped;
-    icu::StringByteSink sink{&mapped};
-    UErrorCode status = U_ZERO_ERROR;
-    mapping("", 0, icu::StringPiece{text}, sink, nullptr, status);
-    return U_SUCCESS(status) ? mapped : std::string{text};
-}
-
 }  // namespace
 
 char32_t pop_char(std::string_view& text) {
@@ -134,11 +123,12 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-    return is_ascii(text) ? to_ascii_lower(text) : map_case(text, icu::CaseMap::utf8ToLower);
-}
-
-std::string to_upper(std::string_view text) {
-    return map_case(text, icu::CaseMap::utf8ToUpper);
+    if (is_ascii(text)) return to_ascii_lower(text);
+    std::string lower;
+    icu::StringByteSink sink{&lower};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece{text}, sink, nullptr, status);
+    return U_SUCCESS(status) ? lower : std::string{text};
 }
 
 std::string to_ascii_lower(std::string_view text) {

@@ -18,7 +18,6 @@ TEST(Time, SaturatesAndNeverRunsBackwards) {
     EXPECT_EQ(elapsed(2000, 1000), 0ms);
     EXPECT_EQ(apart(latest, earliest), Duration::max());
     EXPECT_EQ(saturating_sub(1U, 2), 0);
-    EXPECT_EQ(saturating_mul(latest, -2), earliest);
     EXPECT_EQ(saturating_cast<std::uint8_t>(-5), 0);
 }
 

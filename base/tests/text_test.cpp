@@ -15,7 +15,6 @@ TEST(Text, KnowsUnicodeSpacesLettersAndCases) {
     EXPECT_EQ(trim(" \t"), "");
     EXPECT_THAT(words(" one\u00A0two  3"), ElementsAre("one", "two", "3"));
     EXPECT_EQ(to_lower("İ ΟΔΟΣ"), "i\u0307 οδος");
-    EXPECT_EQ(to_upper("straße"), "STRASSE");
     EXPECT_TRUE(has_letter("24 银行"));
     EXPECT_FALSE(has_letter("+۱۲۳ (4)"));
 }

@@ -22,13 +22,6 @@ constexpr T saturating_sub(T a, std::type_identity_t<T> b) {
     return b > 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
 }
 
-template <std::integral T>
-constexpr T saturating_mul(T a, std::type_identity_t<T> b) {
-    T product{};
-    if (!__builtin_mul_overflow(a, b, &product)) return product;
-    return (a > 0) == (b > 0) ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
-}
-
 template <std::integral To, std::integral From>
 constexpr To saturating_cast(From value) {
     if (std::in_range<To>(value)) return static_cast<To>(value);

@@ -46,9 +46,8 @@ bool has_letter(std::string_view text);
 /// Without the white space at either end.
 std::string_view trim(std::string_view text);
 
-/// Full case mappings, the same in every locale.
+/// The full case mapping, the same in every locale.
 std::string to_lower(std::string_view text);
-std::string to_upper(std::string_view text);
 std::string to_ascii_lower(std::string_view text);
 
 /// Every field, empty ones included: the empty text is one empty field.
