@@ -17,6 +17,8 @@ _PROGRAM = "kavex-test"
 # Each test has a network of its own, so no port is taken.
 _INSPECTOR_PORT = 9222
 _DRIVER_PORT = 4444
+# GTK's own file dialog complains when a key is released faster than it can show its field.
+_CRITICAL = rf"{APP_ID}:\d+\): \S*CRITICAL(?!.*WIDGET_REALIZED_FOR_EVENT)"
 
 
 class Desktop(Installation):
@@ -57,7 +59,7 @@ class Desktop(Installation):
         status = process.wait(PATIENCE)
         stop(self._driver)
         assert status == 0, f"{_PROGRAM} ended with status {status}:\n{self.log()[-6000:]}"
-        assert not re.search(rf"{APP_ID}:\d+\): \S*CRITICAL.*", self.log()), self.log()[-6000:]
+        assert not re.search(_CRITICAL, self.log()), self.log()[-6000:]
 
     def restart(self):
         self.quit()
@@ -69,6 +71,20 @@ class Desktop(Installation):
 
     def view(self, name, arg=""):
         return self.main.invoke("view", what=name, arg=arg)
+
+    def choose_file(self, path):
+        """Answers the file dialog that the program has opened."""
+        dialog = Window(self.computer, "GtkFileChooserDialog")
+        dialog.press("ctrl+l")
+        self.main.script("await new Promise(requestAnimationFrame);")  # the field shows in the next frame
+        self.computer.run("xdotool", "type", path)
+
+        # Open does nothing until the dialog has caught up with the typing.
+        def opened():
+            self.computer.run("xdotool", "key", "alt+o")
+            return not dialog.is_shown()
+
+        wait_until(opened, "the file dialog to close")
 
     def pids(self):
         """The program and all its descendants, which include the web view's processes."""

@@ -92,6 +92,17 @@ class Page:
     def click(self, selector):
         self._use(selector, "click", {})
 
+    def shift_click(self, selector):
+        """Needs the element to be in view and at rest."""
+        element = self._send("POST", "/element", {"using": "css selector", "value": selector})
+        shift, rest = {"value": _KEYS["Shift"]}, {"type": "pause"}
+        keys = [{"type": "keyDown"} | shift, rest, rest, {"type": "keyUp"} | shift]
+        pointer = [{"type": "pointerMove", "origin": element, "x": 0, "y": 0}]
+        pointer += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+        keyboard = {"type": "key", "id": "keyboard", "actions": keys}
+        mouse = {"type": "pointer", "id": "mouse", "actions": pointer}
+        self._send("POST", "/actions", {"actions": [keyboard, mouse]})
+
     def type(self, selector, text):
         """Types into a field, or gives a file field its path."""
         self._use(selector, "value", {"text": text})

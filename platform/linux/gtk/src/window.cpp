@@ -103,8 +103,16 @@ void Window::minimize() {
 }
 
 void Window::set_frame(desktop::Rect frame) {
-    gtk_widget_set_size_request(content_, static_cast<int>(frame.w), static_cast<int>(frame.h));
-    gtk_window_resize(window(), static_cast<int>(frame.w), static_cast<int>(frame.h));
+    // A window that is not resizable never gets smaller than its web view has once been. Equal bounds
+    // keep the user from resizing it just as well.
+    GdkGeometry size{};
+    size.min_width = size.max_width = static_cast<int>(frame.w);
+    size.min_height = size.max_height = static_cast<int>(frame.h);
+    gtk_window_set_resizable(window(), TRUE);
+    gtk_window_set_geometry_hints(window(), nullptr, &size,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_widget_set_size_request(content_, size.min_width, size.min_height);
+    gtk_window_resize(window(), size.min_width, size.min_height);
     gtk_window_move(window(), static_cast<int>(frame.x), static_cast<int>(frame.y));
 }
 
