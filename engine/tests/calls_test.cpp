@@ -92,6 +92,15 @@ TEST_F(OneCall, HangingUpWaitsForThePhoneWhichMayHaveAQuestion) {
     EXPECT_EQ(view("call"), nullptr);
 }
 
+TEST_F(OneCall, AQuestionAboutACallThatIsOverReachesTheWindow) {
+    dial();
+    phone_says("call_failed");
+    clear();
+    phone_says("end", {{"ask", 1}});
+    EXPECT_THAT(changed(), ElementsAre("call"));
+    EXPECT_EQ(view("call")["ask"], true);
+}
+
 TEST_F(OneCall, DiallingNeedsANumberAnOpenGateAndAFreeLine) {
     for (const char* no_number : {"", "+", " + ", "Bank"}) command({{"cmd", "dial"}, {"to", no_number}});
     phone.send({{"t", "service"}, {"ok", false}});
@@ -164,6 +173,8 @@ TEST_F(OneCall, ReportsTravelOnTheAudioChannel) {
     const auto count = read_little_endian<std::uint64_t>(phone.heard_audio.back(), 6);
     feed(In::Control{Bytes(7)});
     advance(tick_interval);
+    advance(tick_interval);
+    ASSERT_THAT(phone.heard_audio, SizeIs(3)) << "an unchanged count is repeated";
     EXPECT_EQ(read_little_endian<std::uint64_t>(phone.heard_audio.back(), 6), count + 7);
 
     dial();

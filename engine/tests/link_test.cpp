@@ -141,6 +141,31 @@ TEST_F(LinkToPhone, ARestartOnAnOldLinkGetsItsTimeToShakeHands) {
     EXPECT_THAT(emitted<LanCmd::Disconnect>(), IsEmpty());
 }
 
+TEST_F(LinkToPhone, ANewLinkGetsAHelloOfItsOwn) {
+    phone.disconnect();
+    phone.link_up(Bluetooth);
+    phone.link_up(Bluetooth);
+    EXPECT_EQ(phone.count("hello"), 2);
+}
+
+TEST_F(LinkToPhone, FramesThatOutliveTheirLinkAreDropped) {
+    phone.disconnect();
+    phone.change_key();
+    command({{"cmd", "pair_text"}, {"text", phone.qr_text()}});
+    clear();
+    for (const char* type : {"restart", "pair_ok", "pair_err"}) phone.send_plain({{"t", type}});
+    EXPECT_THAT(outs, IsEmpty());
+    EXPECT_EQ(view("link")["pairing"], true);
+}
+
+TEST_F(LinkToPhone, ThePhonesHotspotIsShownOnlyWhileItCarriesTheLink) {
+    phone.disconnect();
+    feed(LanIn::Connected{.host = "192.168.43.1", .via = "gateway", .hotspot = true});
+    EXPECT_EQ(view("link")["path"]["hotspot"], true);
+    reconnect(Bluetooth);
+    EXPECT_EQ(view("link")["path"]["hotspot"], false);
+}
+
 TEST_F(LinkToPhone, AFloodOfFragmentsBeforeTheSessionClosesTheLink) {
     phone.disconnect();
     phone.link_up();

@@ -126,6 +126,34 @@ TEST_F(PairedEngine, PairingTheSamePhoneAgainKeepsItsData) {
     EXPECT_THAT(emitted<Out::ForgetPhotos>(), IsEmpty());
 }
 
+TEST_F(PairedEngine, AnOfferEndsTheSessionWithoutWaitingForTheLinkToSaySo) {
+    phone.send({{"t", "ring"}, {"id", "c1"}});
+    command({{"cmd", "pair_text"}, {"text", phone.qr_text(false)}});
+    EXPECT_EQ(view("link")["gate"], false);
+    EXPECT_EQ(view("call")["why"], "link_lost");
+
+    phone.link_up(Bluetooth);
+    feed(LanIn::Closed{"closed by computer"});
+    EXPECT_EQ(phone.count("pair"), 1);
+    EXPECT_EQ(view("link")["phase"], "connected");
+}
+
+TEST_F(PairedEngine, ASessionOfTheOldPairingDoesNotPassForOneOfTheNew) {
+    phone.disconnect();
+    phone.link_up();
+    const Phone another{[](const In&) {}};
+    command({{"cmd", "pair_text"}, {"text", another.qr_text()}});
+    phone.shake_hands();
+    phone.serve();
+    ASSERT_EQ(view("link")["gate"], true);
+
+    clear();
+    phone.send_plain({{"t", "pair_ok"}});
+    EXPECT_EQ(view("link")["phase"], "connected");
+    EXPECT_EQ(view("link")["bridge"], nullptr);
+    EXPECT_THAT(changed(), testing::IsSupersetOf({"contacts", "calls", "threads", "missed"}));
+}
+
 TEST_F(PairedEngine, AnotherPhoneInheritsNothing) {
     command({{"cmd", "call_sim"}, {"slot", 1}});
     command({{"cmd", "dial"}, {"to", "555"}});

@@ -103,6 +103,14 @@ TEST_F(SavedState, UnpairingTellsThePhoneFirstAndKeepsOnlyOurKey) {
     EXPECT_THAT(changed(), testing::IsSupersetOf({"link", "contacts", "calls", "threads", "missed_clear"}));
 }
 
+TEST_F(SavedState, AnUnpairingThatIsDoneEarlyDoesNotHitTheNextPairing) {
+    command({{"cmd", "unpair"}});
+    phone.send({{"t", "unpaired"}});
+    pair();
+    advance(1s);
+    EXPECT_EQ(view("link")["phase"], "secure");
+}
+
 TEST_F(FreshEngine, ForgettingDuringACallEndsItAndFreesTheLink) {
     for (const auto over : {Lan, Relay, Bluetooth}) {
         pair();

@@ -33,7 +33,8 @@ public:
     Played play(ByteView sealed);
 
     void report_quality();
-    /// Lets the phone pace what it sends on a link that has no back pressure.
+    /// Lets the phone pace what it sends on a link that has no back pressure. An unchanged count goes out
+    /// again: the audio channel loses packets, and a phone that waits for a lost report would stall.
     void report_flow(std::uint64_t rx_bytes);
     void on_session_opened() { flow_report_at_ = 0; }
 

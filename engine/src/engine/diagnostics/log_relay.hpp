@@ -83,7 +83,7 @@ private:
     [[nodiscard]] bool can_offer() const { return bridge_.offers("lgr") && channel_.gate_open(); }
     [[nodiscard]] bool phone_asked() const { return detail_["asked"] == true; }
     [[nodiscard]] std::string header() const;
-    /// "at segment 2 of 5".
+    /// As in "segment 2 of 5".
     [[nodiscard]] std::string position() const;
 
     void set_stage(Stage stage, Json detail = Json::object());
