@@ -27,6 +27,10 @@ class WifiPath(Feature):
     def port(self):
         return self._socket.port
 
+    @property
+    def socket(self):
+        return self._socket.socket
+
     @on_loop
     def offer(self, **fields):
         self.forget_desktop()
