@@ -39,7 +39,7 @@ void Io::apply(const Engine& engine, engine::Outs outs) {
             [&](Out::Audio& audio) {
                 facts.relay_link ? relay.audio(audio.bytes) : bluetooth.write_audio(std::move(audio.bytes));
             },
-            [&](Out::Ble& command) { apply_ble(std::move(command), facts); },
+            [&](Out::Ble& command) { apply_ble(command, facts); },
             [&](Out::Lan& command) { lan_.run(std::move(command)); },
             [&](Out::Wifi& command) { wifi_.run(command); },
             [&](Out::Ft& command) { shared_.files.run(std::move(command)); },
@@ -62,9 +62,9 @@ void Io::apply(const Engine& engine, engine::Outs outs) {
     }
 }
 
-void Io::apply_ble(BleCmd command, const engine::LinkFacts& facts) {
+void Io::apply_ble(const BleCmd& command, const engine::LinkFacts& facts) {
     match(
-        command, [&](BleCmd::Scan& scan) { bluetooth.scan(std::move(scan), facts); },
+        command, [&](const BleCmd::Scan& scan) { bluetooth.scan(scan, facts); },
         [&](BleCmd::Disconnect) { facts.relay_link ? relay.disconnect() : bluetooth.disconnect(); },
         [&](BleCmd::Stop) { bluetooth.stop(); });
 }

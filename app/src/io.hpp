@@ -40,7 +40,7 @@ private:
     Io(const AppInfo& info, const std::filesystem::path& data_dir, Shared& shared, const EventSink& sink,
        LinkChoice choice);
 
-    void apply_ble(engine::BleCmd command, const engine::LinkFacts& facts);
+    void apply_ble(const engine::BleCmd& command, const engine::LinkFacts& facts);
     void on_changed(const engine::Engine& engine, std::string_view view);
 
     Shared& shared_;

@@ -36,27 +36,60 @@ def test_a_text_acknowledged_just_before_quitting_is_kept_and_unreadable(keyring
     assert len(keyring.secret(item)) == 32
 
 
-@pytest.mark.parametrize("trouble", ["locked", "absent"])
-def test_a_shut_keyring_leaves_the_state_alone_and_opening_it_brings_the_pairing_back(keyring, linked, trouble):
-    linked.quit()
-    sealed = state_of(linked)
-    keyring.lock() if trouble == "locked" else keyring.stop()
-    linked.start()
-    linked.wait_view("storage", lambda word: word == "locked")
-    assert not linked.view("link")["paired"]
-    linked.restart()
-    linked.wait_note("storage: the Keychain is locked")
-    assert state_of(linked) == sealed
+def restart_without_the_key(kavex, shut_keyring):
+    """The pairing is out of reach then, and the file is left as it is."""
+    kavex.quit()
+    sealed = state_of(kavex)
+    shut_keyring()
+    kavex.start()
+    kavex.wait_view("storage", lambda word: word == "locked")
+    assert not kavex.view("link")["paired"]
+    kavex.restart()
+    kavex.wait_view("storage", lambda word: word == "locked")
+    assert state_of(kavex) == sealed
 
-    if trouble == "locked":
-        keyring.unlock()  # and the timed retry finds out
-    else:
-        keyring.start()
-        linked.command("storage_retry")
-    linked.wait_event("changed", what="storage", data="ok")
-    linked.wait_linked()
-    assert len(keyring.items()) == 1
-    assert not (linked.data / "state.lost.bin").exists()
+
+def wait_for_the_pairing(kavex):
+    kavex.wait_event("changed", what="storage", data="ok")
+    kavex.wait_linked()
+    assert not (kavex.data / "state.lost.bin").exists()
+
+
+def test_a_locked_keyring_prompts_only_at_the_start_and_when_the_user_asks(computer, keyring, linked):
+    restart_without_the_key(linked, keyring.lock)
+    computer.spawn("dbus-monitor", "member=Unlock")
+    wait_until(lambda: "NameLost" in computer.log("dbus-monitor"), "the monitor")
+    linked.wait_event("changed", what="storage", data="locked")  # the timed retry
+    assert "member=Unlock" not in computer.log("dbus-monitor")
+    linked.command("storage_retry")
+    linked.wait_event("changed", what="storage", data="locked")
+    wait_until(lambda: "member=Unlock" in computer.log("dbus-monitor"), "a prompt")
+
+    keyring.unlock()
+    linked.command("storage_retry")
+    wait_for_the_pairing(linked)
+
+
+def test_an_absent_keyring_is_tried_again_by_itself(keyring, linked):
+    restart_without_the_key(linked, keyring.stop)
+    linked.wait_note("storage: the Keychain is locked")
+    keyring.start()
+    wait_for_the_pairing(linked)
+
+
+def test_a_keyring_that_does_not_answer_counts_as_locked(keyring, linked):
+    restart_without_the_key(linked, keyring.freeze)
+    keyring.thaw()
+    linked.command("storage_retry")
+    wait_for_the_pairing(linked)
+
+
+def test_an_item_that_is_no_key_is_neither_used_nor_replaced(keyring, linked):
+    linked.restart()
+    [item] = keyring.items()
+    restart_without_the_key(linked, lambda: keyring.set_secret(item, bytes(31)))
+    linked.wait_note("storage: the Keychain did not open")
+    assert [keyring.secret(each) for each in keyring.items()] == [bytes(31)]
 
 
 def test_a_first_pairing_waits_for_a_locked_keyring(computer, keyring, phone):

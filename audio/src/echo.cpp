@@ -2,11 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-
-#include <api/audio/echo_canceller3_factory.h>
-#include <modules/audio_processing/include/audio_processing.h>
-#include <rtc_base/logging.h>
 
 #include "kavex_base/log.hpp"
 
@@ -16,15 +11,9 @@ namespace {
 
 constexpr Logger logger{"kavex_audio::echo"};
 
-// Until it has learnt the room, the library assumes an echo as loud as the speaker and mutes the user.
-constexpr float assumed_echo_gain = 0.1F;
 constexpr double audible_mean_square = 1e-5;
 constexpr double least_energy = 1e-10;
 constexpr std::size_t frames_a_second = call_rate / frame_size;
-
-webrtc::StreamConfig call_format() {
-    return webrtc::StreamConfig{call_rate, 1};
-}
 
 double mean_square(std::span<const Sample> samples) {
     constexpr double full_scale = 32768;
@@ -33,35 +22,9 @@ double mean_square(std::span<const Sample> samples) {
     return static_cast<double>(sum) / (full_scale * full_scale) / static_cast<double>(samples.size());
 }
 
-void silence_library() {
-    rtc::LogMessage::LogToDebug(rtc::LS_NONE);
-    rtc::LogMessage::SetLogToStderr(false);
-}
-
 }  // namespace
 
-void ProcessorRelease::operator()(webrtc::AudioProcessing* processor) const {
-    processor->Release();
-}
-
-Processor make_processor() {
-    static std::once_flag silenced;
-    std::call_once(silenced, silence_library);
-
-    webrtc::EchoCanceller3Config tuning;
-    tuning.ep_strength.default_gain = assumed_echo_gain;
-    webrtc::AudioProcessing::Config config;
-    config.echo_canceller.enabled = true;
-    config.echo_canceller.enforce_high_pass_filtering = true;
-    return Processor{webrtc::AudioProcessingBuilder{}
-                         .SetConfig(config)
-                         .SetEchoControlFactory(std::make_unique<webrtc::EchoCanceller3Factory>(tuning))
-                         .Create()
-                         .release()};
-}
-
-EchoCanceller::EchoCanceller(std::shared_ptr<FarTap> tap)
-    : processor_(make_processor()), tap_(std::move(tap)) {
+EchoCanceller::EchoCanceller(std::shared_ptr<FarTap> tap) : tap_(std::move(tap)) {
     logger.info("echo: handling on (AEC3)");
 }
 
@@ -82,8 +45,7 @@ Samples EchoCanceller::process(std::span<const Sample> frame) {
 Samples EchoCanceller::cancel(std::span<const Sample> frame) {
     const Samples far = tap_->drain();
     for (std::size_t at = 0; at < far.size(); at += block_size) {
-        Block unused;
-        processor_->ProcessReverseStream(&far[at], call_format(), call_format(), unused.data());
+        processor_.render(std::span{far}.subspan(at, block_size));
     }
 
     Samples cancelled(frame_size);
@@ -100,14 +62,11 @@ Samples EchoCanceller::cancel(std::span<const Sample> frame) {
 }
 
 void EchoCanceller::cancel_block(std::span<const Sample> block, std::span<Sample> cancelled) {
-    const int status =
-        processor_->ProcessStream(block.data(), call_format(), call_format(), cancelled.data());
-    if (status != webrtc::AudioProcessing::kNoError) {
+    if (!processor_.capture(block, cancelled)) {
         std::ranges::copy(block, cancelled.begin());
         ++refused_blocks_;
     }
-    // Asked after every block, because the library keeps its oldest unread report and drops newer ones.
-    if (const auto delay = processor_->GetStatistics().delay_ms) delay_ms_ = *delay;
+    if (const auto delay = processor_.delay_ms()) delay_ms_ = delay;
 }
 
 std::string EchoCanceller::summary() const {

@@ -7,19 +7,9 @@
 
 #include "kavex_audio/far_tap.hpp"
 
-namespace webrtc {
-class AudioProcessing;
-}
+#include "aec3.hpp"
 
 namespace kavex::audio {
-
-struct ProcessorRelease {
-    void operator()(webrtc::AudioProcessing* processor) const;
-};
-using Processor = std::unique_ptr<webrtc::AudioProcessing, ProcessorRelease>;
-
-/// AEC3 with its high-pass filter, and nothing else.
-Processor make_processor();
 
 /// Takes the caller's voice, as the microphone picks it up from the speaker, out of the user's.
 class EchoCanceller {
@@ -38,7 +28,7 @@ private:
     Samples cancel(std::span<const Sample> frame);
     void cancel_block(std::span<const Sample> block, std::span<Sample> cancelled);
 
-    Processor processor_;
+    Aec3 processor_{call_rate};
     std::shared_ptr<FarTap> tap_;
     bool failed_ = false;
     std::uint32_t refused_blocks_ = 0;

@@ -2,14 +2,13 @@
 
 #include "microphone.hpp"
 
-#include <modules/audio_processing/include/audio_processing.h>
 #include <opus.h>
 
 #include "kavex_audio/codec.hpp"
 
-#include "../tests/sounds.hpp"
 #include "formats.hpp"
 #include "report.hpp"
+#include "sounds.hpp"
 
 namespace kavex::audio {
 namespace {
@@ -48,14 +47,14 @@ void bare_libraries(const Call& call) {
     const Owned<::OpusEncoder, opus_encoder_destroy> encoder{
         opus_encoder_create(call_rate, 1, OPUS_APPLICATION_VOIP, nullptr)};
     opus_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(bitrate));
-    const Processor processor = make_processor();
-    const webrtc::StreamConfig format{call_rate, 1};
+    Aec3 processor{call_rate};
     std::array<Sample, frame_size> frame{};
     std::array<unsigned char, OpusEncoder::max_packet_size> packet{};
     for (std::size_t at = 0; at < call.heard.size(); at += frame_size) {
         for (const std::size_t half : {0UZ, block_size}) {
-            processor->ProcessReverseStream(&call.played[at + half], format, format, &frame[half]);
-            processor->ProcessStream(&call.heard[at + half], format, format, &frame[half]);
+            processor.render(std::span{call.played}.subspan(at + half, block_size));
+            bench::keep(processor.capture(std::span{call.heard}.subspan(at + half, block_size),
+                                          std::span{frame}.subspan(half, block_size)));
         }
         bench::keep(opus_encode(encoder.get(), frame.data(), frame_size, packet.data(), packet.size()));
     }

@@ -1,5 +1,6 @@
 """A real gnome-keyring, which a test can lock, unlock and rob."""
 
+import signal
 import subprocess
 
 from dbus_next import DBusError, Variant
@@ -29,6 +30,13 @@ class Keyring(Service):
         super().stop()
         wait_until(lambda: not self.computer.session_bus.has(_NAME), "the keyring to leave the bus")
 
+    def freeze(self):
+        """It stays on the bus, but answers nothing until `thaw`."""
+        self._processes[-1].send_signal(signal.SIGSTOP)
+
+    def thaw(self):
+        self._processes[-1].send_signal(signal.SIGCONT)
+
     def lock(self):
         self._call(_ROOT, "Service.Lock", "ao", [_LOGIN])
 
@@ -51,6 +59,9 @@ class Keyring(Service):
     def secret(self, item):
         _session, _parameters, value, _type = self._call(item, "Item.GetSecret", "o", self._session())[0]
         return bytes(value)
+
+    def set_secret(self, item, value):
+        self._call(item, "Item.SetSecret", "(oayays)", [self._session(), b"", value, "text/plain"])
 
     def delete(self, item):
         self._call(item, "Item.Delete")

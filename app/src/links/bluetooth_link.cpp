@@ -12,19 +12,19 @@ BluetoothLink::BluetoothLink(LinkChoice choice, std::shared_ptr<ble::Central> ce
                              const EventSink& sink)
     : schedule_(choice), central_(std::move(central)), queue_(queue), sink_(sink) {}
 
-void BluetoothLink::scan(engine::BleCmd::Scan scan, const engine::LinkFacts& facts) {
-    if (!schedule_.request(std::move(scan), facts, Clock::now())) return stop();
+void BluetoothLink::scan(const engine::BleCmd::Scan& scan, const engine::LinkFacts& facts) {
+    if (!schedule_.request(scan, facts, Clock::now())) return stop();
     scan_when_due(Clock::now());
     if (!schedule_.in_use()) report(std::nullopt);
 }
 
 void BluetoothLink::scan_when_due(Instant now) {
     const bool was_in_use = schedule_.in_use();
-    auto scan = schedule_.take_due(now);
+    const auto scan = schedule_.take_due(now);
     if (!scan) return;
     if (!was_in_use) app_log.info("link: looking over Bluetooth too");
     if (!ble_) ble_.emplace([&queue = queue_](ble::Event event) { queue.post(std::move(event)); }, central_);
-    ble_->scan(std::move(scan->key), scan->pairing);
+    ble_->scan(scan->key, scan->pairing);
 }
 
 void BluetoothLink::disconnect() {

@@ -17,7 +17,7 @@ public:
     BluetoothLink(LinkChoice choice, std::shared_ptr<ble::Central> central, Queue& queue,
                   const EventSink& sink);
 
-    void scan(engine::BleCmd::Scan scan, const engine::LinkFacts& facts);
+    void scan(const engine::BleCmd::Scan& scan, const engine::LinkFacts& facts);
     void scan_when_due(Instant now);
     void disconnect();
     void stop();

@@ -31,14 +31,14 @@ LinkChoice LinkChoice::from_setting(std::string_view setting) {
     return {.lan = word != "ble", .ble = word != "lan"};
 }
 
-bool ScanSchedule::request(Scan scan, const engine::LinkFacts& facts, Instant now) {
+bool ScanSchedule::request(const Scan& scan, const engine::LinkFacts& facts, Instant now) {
     if (!choice_.ble || (choice_.lan && !goes_alongside_lan(facts))) return false;
     Instant due = now;
     if (choice_.lan && !in_use_ && !scan.pairing) {
         // Asking again does not put the start off.
         due = pending_ ? pending_->due : now + lan_head_start(facts);
     }
-    pending_ = Pending{std::move(scan), due};
+    pending_ = Pending{scan, due};
     return true;
 }
 

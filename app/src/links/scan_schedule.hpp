@@ -27,7 +27,7 @@ public:
     explicit ScanSchedule(LinkChoice choice) : choice_(choice) {}
 
     /// False when the scan is refused. Otherwise it takes the place of one that is waiting.
-    [[nodiscard]] bool request(Scan scan, const engine::LinkFacts& facts, Instant now);
+    [[nodiscard]] bool request(const Scan& scan, const engine::LinkFacts& facts, Instant now);
 
     /// The waiting scan, once its time has come. Bluetooth is in use from then on.
     [[nodiscard]] std::optional<Scan> take_due(Instant now);

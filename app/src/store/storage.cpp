@@ -45,10 +45,9 @@ Health Storage::health() const {
 
 std::optional<std::string> Storage::load_state(Prompt prompt) {
     auto content = file_.read();
-    no_file_ = !content && content.error().kind == ErrorKind::NotFound;
-    unopened_ = !no_file_;
+    unopened_ = content || content.error().kind != ErrorKind::NotFound;
     file_.set_copy_owed(unopened_);
-    if (!content) return no_file_ ? std::nullopt : unreadable(content.error());
+    if (!content) return unopened_ ? unreadable(content.error()) : std::nullopt;
 
     auto text = !vault_               ? open_plain(std::move(*content))
                 : is_sealed(*content) ? open_sealed(*content, prompt)
@@ -143,8 +142,8 @@ std::optional<std::string> Storage::retry(Prompt prompt) {
         return std::nullopt;
     }
     auto text = load_state(prompt);
-    if (no_file_) {
-        // Loading had no reason to ask the vault, and so says nothing of it.
+    if (!text && !blocked_) {
+        // Without a sealed file, loading has not asked the vault and says nothing of it.
         const auto key = get_cached_or_vault_key(prompt);
         if (!key && key.error().kind != NotFound) blocked_ = key.error().status;
     }

@@ -69,7 +69,6 @@ private:
     std::optional<std::int32_t> blocked_;  ///< The status with which the vault, or the file, last refused.
     std::optional<std::string> held_save_;
     bool unopened_ = false;  ///< The file holds a state that the engine has not been given.
-    bool no_file_ = false;
     bool key_lost_ = false;
     bool sealed_on_disk_ = false;  ///< Without a vault: nothing may be written any more.
 

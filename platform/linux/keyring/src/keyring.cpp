@@ -87,7 +87,8 @@ public:
 
     /// After a `find` that found nothing.
     Result<void> create(const StateKey& key) {
-        const Value value{secret_value_new(text_of(key).data(), sizeof key, "application/octet-stream")};
+        const std::string_view secret = text_of(key);
+        const Value value{secret_value_new(secret.data(), secret.size(), "application/octet-stream")};
         const glib::Object<SecretItem> item{
             secret_item_create_sync(collection_.get(), nullptr, attributes_.get(), "Kavex", value.get(),
                                     SECRET_ITEM_CREATE_NONE, Within{answer_limit}, nullptr)};

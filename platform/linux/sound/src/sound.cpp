@@ -22,8 +22,9 @@ namespace {
 using audio::DeviceLayer;
 using audio::StreamConfig;
 
-// Left to itself the server buffers whole seconds.
-constexpr std::uint32_t buffers_a_second = 100;
+// Left to itself the server buffers whole seconds. With much less than this, a busy computer misses its
+// turns, and each miss is a click and makes the rest of the call later.
+constexpr Duration buffer_length = 25ms;
 constexpr Duration recheck_limit = 2s;
 constexpr std::string_view device_gone = "the device is no longer available";
 
@@ -72,10 +73,11 @@ private:
             .layout = CUBEB_LAYOUT_UNDEFINED,
             .prefs = CUBEB_STREAM_PREF_NONE,
         };
+        const auto buffer_frames = static_cast<std::uint32_t>(config.rate * buffer_length / 1s);
         cubeb_stream* stream = nullptr;
         const int status = cubeb_stream_init(
             context_.get(), &stream, input ? "Microphone" : "Speaker", nullptr, input ? &params : nullptr,
-            nullptr, input ? nullptr : &params, config.rate / buffers_a_second, on_data, on_state, this);
+            nullptr, input ? nullptr : &params, buffer_frames, on_data, on_state, this);
         if (status != CUBEB_OK) return false;
         stream_.reset(stream);
         if (input) watch_inputs(on_inputs_changed, this);
