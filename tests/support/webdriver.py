@@ -119,7 +119,9 @@ class Page:
         return base64.b64decode(self._send("GET", "/screenshot"))
 
     def reload(self):
-        self._send("POST", "/refresh", {})
+        # The driver's own "refresh" never answers for a view that it did not open itself.
+        self.script("window.leaving = true; setTimeout(() => location.reload());")
+        self.wait("!window.leaving && document.readyState === 'complete'")
 
     def _use(self, selector, verb, body):
         def attempt():

@@ -1,0 +1,54 @@
+import sys
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from phone import sample
+from screenshots import window
+from stage import Stage
+
+# The language and theme of each set of pictures.
+LOOKS = {"light": ("en", "light"), "dark": ("en", "dark"), "persian": ("fa", "light")}
+
+# In this order: the first pairs the phone, and the last takes it away.
+SCENES = [
+    window.pairing,
+    window.calls_and_contacts,
+    window.messages,
+    window.call,
+    window.settings,
+    window.trouble,
+]
+
+SETTLE = """
+    const ends = (animation) => animation.effect.getComputedTiming().endTime !== Infinity;
+    await new Promise(requestAnimationFrame);
+    await Promise.allSettled(document.getAnimations().filter(ends).map((animation) => animation.finished));
+"""
+
+
+def choose_look(desktop, language, theme):
+    desktop.main.script("Object.assign(localStorage, arguments[0]);", {"lang": language, "theme": theme})
+    desktop.main.reload()
+
+
+def photograph(look, folder):
+    with Stage() as stage:
+        sample.fill(stage.phone)
+        choose_look(stage.desktop, *LOOKS[look])
+        for scene in SCENES:
+            for name, page in scene(stage):
+                page.script(SETTLE)
+                path = folder / f"{name}-{look}.png"
+                path.write_bytes(page.screenshot())
+                print(path, flush=True)
+
+
+def main(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    with ThreadPoolExecutor() as pool:
+        for run in [pool.submit(photograph, look, folder) for look in LOOKS]:
+            run.result()
+
+
+if __name__ == "__main__":
+    main(Path(sys.argv[1]))
