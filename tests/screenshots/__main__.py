@@ -23,6 +23,7 @@ SETTLE = """
     const ends = (animation) => animation.effect.getComputedTiming().endTime !== Infinity;
     await new Promise(requestAnimationFrame);
     await Promise.allSettled(document.getAnimations().filter(ends).map((animation) => animation.finished));
+    for (let frames = 0; frames < 3; frames++) await new Promise(requestAnimationFrame);
 """
 
 
@@ -33,13 +34,14 @@ def choose_look(desktop, language, theme):
 
 def photograph(look, folder):
     with Stage() as stage:
+        desktop = stage.desktop
         sample.fill(stage.phone)
-        choose_look(stage.desktop, *LOOKS[look])
+        choose_look(desktop, *LOOKS[look])
         for scene in SCENES:
             for name, page in scene(stage):
                 page.script(SETTLE)
                 path = folder / f"{name}-{look}.png"
-                path.write_bytes(page.screenshot())
+                (desktop.main_window if page is desktop.main else desktop.panel_window).photograph(path)
                 print(path, flush=True)
 
 

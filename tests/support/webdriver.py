@@ -1,6 +1,5 @@
 """Just enough of WebDriver to use a page as a person would."""
 
-import base64
 import http.client
 import json
 
@@ -113,10 +112,6 @@ class Page:
         strokes = [{"type": "keyDown", "value": value} for value in values]
         strokes += [{"type": "keyUp", "value": value} for value in reversed(values)]
         self._send("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": strokes}]})
-
-    def screenshot(self):
-        """The page as a PNG file's bytes."""
-        return base64.b64decode(self._send("GET", "/screenshot"))
 
     def reload(self):
         # The driver's own "refresh" never answers for a view that it did not open itself.

@@ -32,6 +32,10 @@ class Window:
         fields = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
         return tuple(int(re.search(rf"{field}: +(-?\d+)", info)[1]) for field in fields)
 
+    def photograph(self, path):
+        """Saves what the window shows. WebDriver's own screenshot often never answers."""
+        self._computer.run("import", "-silent", "-window", self._find(), path)
+
     def wait_shown(self):
         wait_until(self.is_shown, f"the {self._role} window to show")
 

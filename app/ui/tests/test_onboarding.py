@@ -1,5 +1,6 @@
 """From the first start to the tabs, and back."""
 
+from phone import pictures
 from support.desktop import Desktop
 
 
@@ -21,7 +22,7 @@ def test_a_typed_code_is_checked_before_it_is_sent_and_then_pairs(unpaired, phon
 
 def test_a_picture_pairs_in_place_of_another_computer_until_the_phone_is_forgotten(unpaired, phone, computer):
     page, picture = unpaired, computer.home / "code.png"
-    picture.write_bytes(page.screenshot())
+    picture.write_bytes(pictures.landscape(0))
     page.type("#file", str(picture))
     page.wait_text(".err", "No Kavex code was found")
 
