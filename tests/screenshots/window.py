@@ -85,7 +85,7 @@ def call(stage):
     yield "call", page
     page.click("#kp")
     yield "call-keypad", page
-    phone.calls.end(ask=True)
+    phone.calls.end(ask=1)
     wait_for(page, "#hyes")
     yield "call-ended", page
     page.click("#hyes")
