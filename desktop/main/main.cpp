@@ -36,13 +36,13 @@ Setup setup_for(const Settings& settings) {
             .assets = embedded::pages};
 }
 
-app::AppInfo app_info_for(const Settings& settings, const Setup& setup, app::Services services) {
+app::AppInfo app_info_for(const Setup& setup, app::Services services) {
     return {.app = fmt::format("{} ({})", product_version, setup.platform),
             .name = platform::computer_name(),
             .model = platform::device_model,
             .os = setup.os_label,
             .save_dir = setup.downloads.value_or(setup.data_dir) / product_name,
-            .relay_hosts = settings.relay_hosts,
+            .relay_hosts = app::RelayHosts::built_in(),
             .services = std::move(services)};
 }
 
@@ -58,7 +58,7 @@ void run(platform::Application& application) {
 
     // First, so that it opens the saved state while the web view starts.
     AppRuntime runtime{app::Runtime::start(
-        app_info_for(settings, setup, services), setup.data_dir,
+        app_info_for(setup, services), setup.data_dir,
         [&](const Json& event) { application.post([&running, event] { running->on_event(event); }); })};
     const auto windows = platform::open_web_windows({
         .storage = setup.data_dir / "webview",

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kavex_app/app_info.hpp"
 #include "kavex_desktop/shell.hpp"
 #include "kavex_session/computer.hpp"
 #include "kavex_webkit/web_windows.hpp"
@@ -12,7 +11,6 @@ namespace kavex::desktop {
 /// All that differs between `kavex` and `kavex-test`.
 struct Settings {
     Site site{.update_host = KAVEX_UPDATE_HOST, .download_host = KAVEX_DOWNLOAD_HOST};
-    app::RelayHosts relay_hosts = app::RelayHosts::built_in();
     std::string page_platform = platform::platform_word;
     decltype(platform::WebOptions::automate) automate = nullptr;
 };

@@ -79,6 +79,21 @@ class Bus:
         await connection.request_name(name)
         return connection
 
+    @on_loop
+    async def emit(self, connection, path, signal, signature, *arguments):
+        """Sends `signal`, given with its interface, from a connection that `serve` made."""
+        await connection.send(Message.new_signal(path, *signal.rsplit(".", 1), signature, list(arguments)))
+
+    def listen(self, interface, on_signal):
+        """Calls `on_signal` with the arguments of every signal of `interface`."""
+
+        def on_message(message):
+            if message.interface == interface:
+                on_signal(*message.body)
+
+        self.loop.call(self.connection.add_message_handler, on_message)
+        self.call(*_DAEMON, "org.freedesktop.DBus.AddMatch", "s", f"type=signal,interface={interface}")
+
     def leave(self, connection, name):
         """Ends what `serve` began."""
         self.loop.call(connection.disconnect)

@@ -40,6 +40,7 @@ class Computer:
             "PULSE_SERVER": f"unix:{self.runtime}/sound",
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",
+            "GSETTINGS_BACKEND": "memory",
             "RES_OPTIONS": "attempts:0",  # there is no name server to wait for
         }
         (self.home / ".config/user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')

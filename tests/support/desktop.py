@@ -1,12 +1,11 @@
 """Driving `kavex-test`: the real program with its real windows, open to WebDriver."""
 
-import contextlib
 import re
 import signal
 from pathlib import Path
 
 from support.installation import Installation
-from support.programs import program, stop
+from support.programs import family, program, stop
 from support.waiting import PATIENCE, wait_until
 from support.webdriver import Session
 from support.window import Window
@@ -54,11 +53,11 @@ class Desktop(Installation):
         self.process.send_signal(by)
         self.wait_quit()
 
-    def wait_quit(self):
+    def wait_quit(self, status=0):
         process, self.process = self.process, None
-        status = process.wait(PATIENCE)
+        process.wait(PATIENCE)
         stop(self._driver)
-        assert status == 0, f"{_PROGRAM} ended with status {status}:\n{self.log()[-6000:]}"
+        assert process.returncode == status, f"status {process.returncode}:\n{self.log()[-6000:]}"
         assert not re.search(_CRITICAL, self.log()), self.log()[-6000:]
 
     def restart(self):
@@ -86,6 +85,11 @@ class Desktop(Installation):
 
         wait_until(opened, "the file dialog to close")
 
+    def hide(self):
+        """Closes the main window, as its title bar does. Without a tray it is only minimised."""
+        self.main.invoke("window_hide")
+        self.main_window.wait_hidden()
+
     def pids(self):
         """The program and all its descendants, which include the web view's processes."""
         return family(self.process.pid)
@@ -104,12 +108,3 @@ class Desktop(Installation):
     def __exit__(self, *_):
         if self.process:
             self.quit()
-
-
-def family(pid):
-    """A process and all its descendants."""
-    children = []
-    for path in Path(f"/proc/{pid}/task").glob("*/children"):
-        with contextlib.suppress(OSError):  # the thread has just ended
-            children += path.read_text().split()
-    return [pid, *(descendant for child in children for descendant in family(int(child)))]

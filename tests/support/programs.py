@@ -1,5 +1,6 @@
 """Finding the built programs, and ending those that a test started."""
 
+import contextlib
 import os
 import re
 import subprocess
@@ -24,6 +25,15 @@ def stop(process):
     except subprocess.TimeoutExpired:
         process.kill()
         return process.wait()
+
+
+def family(pid):
+    """A process and all its descendants."""
+    children = []
+    for path in Path(f"/proc/{pid}/task").glob("*/children"):
+        with contextlib.suppress(OSError):  # the thread has just ended
+            children += path.read_text().split()
+    return [pid, *(descendant for child in children for descendant in family(int(child)))]
 
 
 def resident_bytes(process):

@@ -76,6 +76,13 @@ class Page:
         call = "return kavex.invoke(...arguments).catch((reason) => { throw new Error(reason); });"
         return self.script(call, name, arguments)
 
+    def record_events(self):
+        """From now on, `wait_event` finds the events that reach this page."""
+        self.script("window.heard = []; kavex.listen('kavex', (event) => heard.push(event));")
+
+    def wait_event(self, name):
+        return self.wait("heard.find((event) => event.ev === arguments[0])", name)
+
     def texts(self, selector):
         """The text of every matching element, at once and without waiting."""
         return self.script("return [...document.querySelectorAll(arguments[0])].map((e) => e.innerText);", selector)

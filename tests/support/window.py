@@ -17,7 +17,7 @@ class Window:
         return self._find("--onlyvisible") is not None
 
     def is_focused(self):
-        return self._ask("xdotool", "getactivewindow").split() == [self._find()]
+        return self._ask("xdotool", "getwindowfocus").split() == [self._find()]
 
     def states(self):
         """Such as "ABOVE", "SKIP_TASKBAR", or "HIDDEN" when it is minimised."""
@@ -44,6 +44,9 @@ class Window:
 
     def wait_focused(self):
         wait_until(self.is_focused, f"the {self._role} window to have the keyboard")
+
+    def activate(self):
+        self._computer.run("xdotool", "windowactivate", self._id())
 
     def press(self, keys):
         """As in `press("ctrl+q")`, once the window has the keyboard."""

@@ -18,14 +18,25 @@ desktop::Paths chosen_in(GtkFileChooser* chooser) {
     return paths;
 }
 
+/// The main window, if the user is in it. The panel won't do: it hides as soon as the dialog opens.
+GtkWindow* dialog_parent() {
+    const Owned<GList, g_list_free> windows{gtk_window_list_toplevels()};
+    for (const GList* each = windows.get(); each; each = each->next) {
+        auto* const window = static_cast<GtkWindow*>(each->data);
+        if (gtk_window_is_active(window) && gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_NORMAL)
+            return window;
+    }
+    return nullptr;
+}
+
 class NativeChooser final : public desktop::FilePicker {
 public:
     void pick(std::function<void(desktop::Paths)> picked) override {
         // One dialog is enough for a user who clicks twice.
         if (dialog_ && gtk_native_dialog_get_visible(GTK_NATIVE_DIALOG(dialog_.get()))) return picked({});
 
-        dialog_.reset(
-            gtk_file_chooser_native_new(nullptr, nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr));
+        dialog_.reset(gtk_file_chooser_native_new(nullptr, dialog_parent(), GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                  nullptr, nullptr));
         GtkFileChooser* const chooser = GTK_FILE_CHOOSER(dialog_.get());
         gtk_file_chooser_set_select_multiple(chooser, TRUE);
         glib::connect(chooser, "response", [chooser, picked = std::move(picked)](int response) {

@@ -85,17 +85,12 @@ void Window::show(Keyboard keyboard) {
 }
 
 void Window::hide() {
-    if (style_ == Style::Main && visible()) {
-        // So that it comes back where the user left it, and not in the centre.
-        int x = 0;
-        int y = 0;
-        gtk_window_get_position(window(), &x, &y);
-        gtk_widget_hide(widget_.get());
-        gtk_window_set_position(window(), GTK_WIN_POS_NONE);
-        gtk_window_move(window(), x, y);
-    } else {
-        gtk_widget_hide(widget_.get());
-    }
+    if (!visible()) return;
+    gtk_window_get_position(window(), &position_.x, &position_.y);
+    gtk_widget_hide(widget_.get());
+    // So that it comes back where the user left it, and not in the centre.
+    gtk_window_set_position(window(), GTK_WIN_POS_NONE);
+    gtk_window_move(window(), position_.x, position_.y);
 }
 
 void Window::minimize() {
@@ -113,7 +108,8 @@ void Window::set_frame(desktop::Rect frame) {
                                   static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     gtk_widget_set_size_request(content_, size.min_width, size.min_height);
     gtk_window_resize(window(), size.min_width, size.min_height);
-    gtk_window_move(window(), static_cast<int>(frame.x), static_cast<int>(frame.y));
+    position_ = {static_cast<int>(frame.x), static_cast<int>(frame.y)};
+    gtk_window_move(window(), position_.x, position_.y);
 }
 
 void Window::set_always_on_top(bool on) {
@@ -147,8 +143,11 @@ void Window::float_as_panel() {
         GdkWindow* const surface = gtk_widget_get_window(widget_.get());
         gdk_window_set_group(surface, surface);
     });
-    glib::connect(window(), "size-allocate",
-                  [this](GtkAllocation* size) { round_corners(widget_.get(), size->width, size->height); });
+    glib::connect(window(), "size-allocate", [this](GtkAllocation* size) {
+        round_corners(widget_.get(), size->width, size->height);
+        // A move is made before a resize, so the window manager may have refused it for the old size.
+        gtk_window_move(window(), position_.x, position_.y);
+    });
 }
 
 void Window::connect_keyboard() {

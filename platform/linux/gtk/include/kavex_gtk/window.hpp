@@ -38,6 +38,7 @@ private:
 
     GtkWidget* content_;
     Style style_;
+    GdkPoint position_{};  ///< As last asked for.
     bool drag_over_ = false;
     // Last, because it still sends signals while it is destroyed.
     Owned<GtkWidget, gtk_widget_destroy> widget_{gtk_window_new(GTK_WINDOW_TOPLEVEL)};
