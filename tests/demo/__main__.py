@@ -13,6 +13,7 @@ from support.keyring import Keyring
 from support.network import Network
 from support.programs import program, stop
 from support.screen import Dunst
+from support.tray import Tray
 
 GREETING = "Hello! This is the simulated phone. If you can hear me, the sound of a call works."
 
@@ -31,19 +32,20 @@ def main():
     shared = users_screen_and_sound()
     if not shared.keys() & {"DISPLAY", "WAYLAND_DISPLAY"}:
         sys.exit("The demo needs a display.")
-    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    for ending in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(ending, signal.default_int_handler)
     with Network() as network, Computer(network) as computer, Phone(network) as phone:
         computer.env |= shared
         sample.fill(phone)
         phone.voice.source = speaking(GREETING)
         phone.calls.pick_up_after = 3
-        with Keyring(computer), Dunst(computer):
+        with Keyring(computer), Dunst(computer), Tray(computer) as tray:
             kavex = computer.spawn(program("kavex"))
-            console = Console(phone, computer.downloads, on_quit=kavex.terminate)
+            console = Console(phone, tray, computer.downloads, on_quit=kavex.terminate)
             threading.Thread(target=console.cmdloop, daemon=True).start()
             with contextlib.suppress(KeyboardInterrupt):
                 kavex.wait()
-            if stop(kavex) != 0:
+            if stop(kavex) not in (0, -signal.SIGTERM):
                 sys.exit(f"Kavex failed:\n{computer.log('kavex')}")
 
 

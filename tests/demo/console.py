@@ -16,9 +16,10 @@ _TEXTS = [
 class Console(cmd.Cmd):
     prompt = "phone> "
 
-    def __init__(self, phone, downloads, on_quit):
-        super().__init__()
-        self._phone, self._downloads, self._on_quit = phone, downloads, on_quit
+    def __init__(self, phone, tray, downloads, on_quit):
+        # No line editing: the window may quit first, and the terminal would be left in its raw mode.
+        super().__init__(completekey=None)
+        self._phone, self._tray, self._downloads, self._on_quit = phone, tray, downloads, on_quit
         self._callers, self._texts = itertools.cycle(_CALLERS), itertools.cycle(_TEXTS)
 
     def preloop(self):
@@ -60,6 +61,10 @@ class Console(cmd.Cmd):
         (lan.stop if lan.running else lan.start)()
         print("The phone is back." if lan.running else "The phone is away.")
 
+    def do_panel(self, _):
+        """click the tray icon, which the demo keeps off your own bar"""
+        self._tray.click()
+
     def do_code(self, _):
         """show a new pairing code"""
         offer, picture = self._phone.pairing.show(), self._downloads / "Pairing code.png"
@@ -77,10 +82,11 @@ class Console(cmd.Cmd):
             if name.startswith("do_") and method.__doc__:
                 print(f"  {name.removeprefix('do_'):6}{method.__doc__}")
 
-    def default(self, line):
-        if line == "EOF":
-            return self.do_quit("")
-        return self.do_help("")
+    def do_EOF(self, _):
+        return True
+
+    def default(self, _):
+        self.do_help("")
 
     def emptyline(self):
         """Does nothing, where the library would repeat the last word."""

@@ -18,6 +18,7 @@ def test_everything_is_there_before_the_phone_is_and_nothing_is_fetched_twice(ph
     assert [kavex.view(name) for name in LISTS] == before
 
     phone.received.clear()
+    phone.lan.answers_mdns = phone.lan.answers_probes = False
     phone.lan.start()
     assert all(phone.expect(f"{name}_req")["v"] for name in ["contacts", "calls", "smslog"])
     assert kavex.view("link")["lan_via"] == "last"

@@ -55,7 +55,8 @@ class Computer:
         command = [str(word) for word in command]
         with self._log_path(command[0]).open("ab") as log:
             options = {"stdin": subprocess.DEVNULL, "stdout": log, "stderr": log} | options
-            options["env"] = self.env | (env or {})
+            # In a session of its own, so that Ctrl+C reaches only us and we end things in order.
+            options |= {"env": self.env | (env or {}), "start_new_session": True}
             if isolated:
                 process = self.namespace.call(subprocess.Popen, self._wrap(command), **options)
             else:
