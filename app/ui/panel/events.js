@@ -6,12 +6,13 @@ import { $ } from "../shared/dom.js";
 import { T, applyLanguage, applyTheme, preferredLanguage } from "../shared/i18n.js";
 import { receiveLink } from "../shared/link.js";
 import { render } from "../shared/render.js";
+import { Views } from "../shared/views.js";
 import { resendHeight } from "./height.js";
 import { S } from "./state.js";
 import { setDrag } from "./views/drop.js";
 
 /** How each view is taken into `S`; any of them may be null. */
-const VIEWS = new Map([
+const views = new Views([
   ["call", takeCall],
   ["contacts", (contacts) => (S.book = receiveContacts(contacts, S.book))],
   ["calls", (calls) => (S.calls = calls ?? [])],
@@ -46,9 +47,7 @@ export function onEvent(event) {
 /** Asks for every view. A runtime that still waits for its key answers none, and says "reload" later. */
 export async function load() {
   if (await api.view("link")) {
-    // Each answer is taken as it comes, or it could overwrite a change that arrived in the meantime.
-    const views = [...VIEWS].map(([name, take]) => api.view(name).then(take));
-    await Promise.all([...views, readNative()]);
+    await Promise.all([...views.names.map((name) => views.ask(name)), readNative()]);
   } else {
     S.link = null;
   }
@@ -86,8 +85,8 @@ function takeCall(call) {
 }
 
 function onChanged({ what, data }) {
-  VIEWS.get(what)?.(data);
-  if (VIEWS.has(what) || (what === "call_time" && S.open)) render();
+  views.changed(what, data);
+  if (views.names.includes(what) || (what === "call_time" && S.open)) render();
 }
 
 function onShown({ ring, reduce_transparency }) {

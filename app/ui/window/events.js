@@ -6,6 +6,7 @@ import { html } from "../shared/html.js";
 import { T } from "../shared/i18n.js";
 import { receiveLink } from "../shared/link.js";
 import { render } from "../shared/render.js";
+import { Views } from "../shared/views.js";
 import { filesChanged, phoneChanged } from "./files/files.js";
 import { followCall, onAudio } from "./microphone.js";
 import { readNative } from "./native.js";
@@ -20,7 +21,7 @@ import { toast } from "./toast.js";
  * How each view is taken into `S`; any of them may be null. The link loads last: no screen is drawn
  * without it, so none is ever drawn from half of the views.
  */
-const VIEWS = new Map([
+const views = new Views([
   ["call", takeCall],
   ["contacts", takeContacts],
   ["calls", (calls) => (S.calls = calls ?? [])],
@@ -62,7 +63,7 @@ export function onEvent(event) {
 export async function load() {
   if (await api.view("link")) {
     await readNative();
-    for (const [name, take] of VIEWS) take(await api.view(name));
+    for (const name of views.names) await views.ask(name);
     await reloadThread();
   } else {
     S.link = null;
@@ -86,7 +87,7 @@ function takeStorage(word) {
 }
 
 function onChanged({ what, data }) {
-  VIEWS.get(what)?.(data);
+  views.changed(what, data);
   (FOLLOWERS.get(what) ?? render)();
 }
 
@@ -140,6 +141,6 @@ function onGoto({ tab, peer, missed }) {
 }
 
 function onBluetooth({ ok, why }) {
-  S.btBad = ok ? "" : why || "off";
+  views.changed("bluetooth", ok ? "" : why || "off");
   render();
 }
