@@ -18,6 +18,7 @@ import { callState } from "../window/screens/call.js";
 import { callRows } from "../window/screens/calls.js";
 import { joins } from "../window/screens/chat.js";
 import { deletionScope } from "../window/screens/deletion.js";
+import { historyOf } from "../window/screens/profile.js";
 import { qrSvg } from "../window/screens/qr-sheet.js";
 
 process.env.TZ = "Europe/Berlin";
@@ -67,6 +68,14 @@ test("like calls of one day fold into a row, after the filter and the search", (
   assert.deepEqual(counts("aN", true), [3, 1]);
   assert.deepEqual(counts("555 01", true), [3, 1]);
   assert.deepEqual(counts("x555", false), []);
+});
+
+test("a history holds the calls of all of a contact's numbers, and withheld ones are nobody's", () => {
+  const calls = [{ num: "+12125550123" }, { num: "" }, { num: "112" }];
+  const history = (number, p) => historyOf(calls, number, p && { p }).map(({ num }) => num);
+  assert.deepEqual(history("112", [["112"], ["212 555 0123"]]), ["+12125550123", "112"]);
+  assert.deepEqual(history("", null), [""]);
+  assert.deepEqual(history("", []), []);
 });
 
 test("the state line tells how far a call has got", () => {

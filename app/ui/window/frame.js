@@ -24,7 +24,7 @@ import { renderPerms, wirePermissions } from "./screens/permissions.js";
 import { renderAdbQr, wireQrSheet } from "./screens/qr-sheet.js";
 import { settingsTab } from "./screens/settings.js";
 import { S } from "./state.js";
-import { renderTitlebar, wireTitlebar } from "./titlebar.js";
+import { mountTitlebar, wireTitlebar } from "./titlebar.js";
 
 /**
  * Each tab's screen. `draw(pane)` shows its list or its pushed page; the pane is empty when the user has
@@ -67,7 +67,7 @@ export function wireWindow() {
 }
 
 export function drawWindow() {
-  renderTitlebar();
+  mountTitlebar();
   phoneSay();
   if (!S.link) return renderWaitNote($("#app"));
 
@@ -107,7 +107,14 @@ function drawShell(app, slide) {
     S.scrollTop = slide === "pop" ? (S.mem[S.tab] ?? 0) : 0;
   }
   SCREENS[S.tab].draw(pane);
-  if (arrived && S.scrollTop > 0) $(".page").scrollTop = S.scrollTop;
+  if (arrived && S.scrollTop > 0) returnToPlace(pane);
+}
+
+function returnToPlace(pane) {
+  $(".page").scrollTop = S.scrollTop;
+  // A list that got shorter meanwhile does not reach that far, and was drawn for the wrong place.
+  S.scrollTop = $(".page").scrollTop;
+  SCREENS[S.tab].draw(pane);
 }
 
 function startSlide(pane, slide) {

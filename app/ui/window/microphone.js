@@ -9,7 +9,7 @@ import { toast } from "./toast.js";
 // A newer report, or the end of the call, voids one that still waits for the preferences.
 let micEvent = 0;
 // Held back while the call is muted, when nobody expects to be heard.
-let heldNotice = null;
+let micNotice = null;
 
 /**
  * The key of the notice for a failed microphone, or null when there is nothing to say. `before` is the
@@ -29,11 +29,11 @@ export function micNoticeKey({ why, granted }, { before, native, inCall }) {
 async function onMicrophone(event) {
   const mine = ++micEvent;
   const before = S.native?.mic;
-  heldNotice = null;
+  micNotice = null;
   await readNative();
   if (mine !== micEvent || event.ok) return;
   const key = micNoticeKey(event, { before, native: S.native, inCall: S.call !== null });
-  if (S.call?.muted) heldNotice = key;
+  if (S.call?.muted) micNotice = key;
   else if (key) toast(T(key));
 }
 
@@ -48,9 +48,9 @@ export function onAudio(event) {
 export function followCall(call) {
   if (!call || call.state === "ended") {
     micEvent += 1;
-    heldNotice = null;
-  } else if (heldNotice && !call.muted) {
-    toast(T(heldNotice));
-    heldNotice = null;
+    micNotice = null;
+  } else if (micNotice && !call.muted) {
+    toast(T(micNotice));
+    micNotice = null;
   }
 }

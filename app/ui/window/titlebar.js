@@ -20,7 +20,7 @@ function ownBar() {
   `;
 }
 
-export function renderTitlebar() {
+export function mountTitlebar() {
   $("#titlebar").hidden = false;
   patch($("#titlebar"), MAC ? NAME : ownBar());
 }

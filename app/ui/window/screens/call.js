@@ -11,7 +11,7 @@ import { pathText } from "../../shared/link.js";
 import { S } from "../state.js";
 import { KEYS } from "./keypad.js";
 
-let keypadOpen = false;
+let callKeypad = false;
 // The engine reports the time too; this keeps the clock going when it is busy.
 let clock = null;
 
@@ -48,9 +48,9 @@ function liveControls({ muted }) {
   return html`
     <div class="ctrls">
       ${ctrl("mute", ICON.micoff, muted ? T("w_mute_on") : T("mute"), muted && "on")}
-      ${ctrl("kp", ICON.keypad, T("w_dtmf"), keypadOpen && "on")}
+      ${ctrl("kp", ICON.keypad, T("w_dtmf"), callKeypad && "on")}
     </div>
-    ${keypadOpen && html`<div class="mini">${KEYS.map(toneKey)}</div>`}
+    ${callKeypad && html`<div class="mini">${KEYS.map(toneKey)}</div>`}
     <div class="endrow">${ctrl("hang", ICON.end, T("end_call"), "red")}</div>
   `;
 }
@@ -74,7 +74,7 @@ function callBox(call) {
   const calling = ringing || state === "dialing" || (state === "connecting" && !call.answered_at);
   const name = call.name || S.book.nameOf(number);
   return html`
-    <div class="${classes("callbox", live && keypadOpen && "compact", calling && "calling")}">
+    <div class="${classes("callbox", live && callKeypad && "compact", calling && "calling")}">
       <div class="via">${ringing ? T("incoming_via") : T("via_sim_phone")}</div>
       <div class="ring">${avatar(name, S.book.photoOf(number), 128, number)}</div>
       <h1 dir="auto">${name || number || T("w_unknown_number")}</h1>
@@ -96,7 +96,7 @@ export function renderCall() {
   } else {
     clearInterval(clock);
     clock = null;
-    keypadOpen = false;
+    callKeypad = false;
   }
 }
 
@@ -113,7 +113,7 @@ export function wireCall() {
   onClick("#hyes", () => api.cmd({ cmd: "heard", ok: true }));
   onClick("#hno", () => api.cmd({ cmd: "heard", ok: false }));
   onClick("#kp", () => {
-    keypadOpen = !keypadOpen;
+    callKeypad = !callKeypad;
     renderCall();
   });
 }

@@ -18,8 +18,9 @@ export function kindLine(call) {
   return html`<span class="kind">${kindIcon(call)}${kindText(call)}</span>`;
 }
 
-const historyOf = memo((calls, number, contact) => {
-  const numbers = contact?.p.length > 0 ? contact.p.map(([own]) => own) : [number];
+/** The newest calls with a contact, else with `number`. Calls without a number are never a contact's. */
+export const historyOf = memo((calls, number, contact) => {
+  const numbers = contact ? contact.p.map(([own]) => own).filter(Boolean) : [number];
   const theirs = (call) => numbers.some((own) => own === call.num || sameNum(own, call.num));
   return calls.filter(theirs).slice(0, HISTORY_LIMIT);
 });
