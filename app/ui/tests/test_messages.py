@@ -114,3 +114,24 @@ def test_the_page_holds_still_while_an_input_method_composes(window, phone, desk
     assert "Meanwhile" not in page.texts(".bubble")
     page.script(compose, "compositionend")
     page.wait_text(".bubble", "Meanwhile")
+
+
+def test_back_to_a_list_that_got_shorter_shows_its_rows(window, phone):
+    page = window
+    for index in range(60):
+        phone.lists.add_text(f"+4477009018{index:02}", "Hello")
+    phone.lists.changed("smslog")
+    page.click("[data-tab=messages]")
+    page.wait("(document.querySelector('.page').scrollTop = 1e6, document.querySelector('.page').scrollTop > 3000)")
+    page.wait_text(".row", "Mum")
+    page.click(".row:last-child")
+    page.click("[data-back]")
+    page.press("Control", "f")
+    page.type("#q", "Mum")
+
+    page.click("[data-tab=contacts]")
+    page.click(".row")
+    page.click("[data-msg]")
+    page.wait_text(".thead")
+    page.click("[data-back]")
+    page.wait_text(".row", "Mum")
