@@ -26,11 +26,6 @@ class Files(Feature):
         return transfer.id
 
     @on_loop
-    def withdraw(self, transfer_id):
-        """Takes an offer back, or ends its transfer."""
-        self.phone.send("ft_where", id=transfer_id, err="cancelled")
-
-    @on_loop
     def pause(self):
         """Pauses every open transfer, as a phone does for a call."""
         for transfer_id in self._open:

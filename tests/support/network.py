@@ -111,9 +111,6 @@ class Network:
         """Silently loses what the far side sends, by an `ip rule` selector such as "ipproto tcp"."""
         self.far.ip(f"rule add {selector} blackhole")
 
-    def unblock(self, selector=f"from {PHONE}"):
-        self.far.ip(f"rule del {selector} blackhole")
-
     def _wait_for_carrier(self):
         # Asking for a link by name makes the kernel finish bringing it up, which it otherwise
         # puts off for as much as a second.
