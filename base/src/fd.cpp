@@ -72,6 +72,13 @@ IoResult<> Fd::write_all(ByteView bytes) const {
     return put_all(bytes, [this](ByteView rest) { return ::write(descriptor_, rest.data(), rest.size()); });
 }
 
+IoResult<> Fd::write_all_at(std::uint64_t offset, ByteView bytes) const {
+    return put_all(bytes, [&](ByteView rest) {
+        const auto position = static_cast<off_t>(offset + bytes.size() - rest.size());
+        return ::pwrite(descriptor_, rest.data(), rest.size(), position);
+    });
+}
+
 IoResult<> Fd::send_all(ByteView bytes) const {
     return put_all(
         bytes, [this](ByteView rest) { return ::send(descriptor_, rest.data(), rest.size(), MSG_NOSIGNAL); });
@@ -85,6 +92,10 @@ IoResult<> Fd::seek(std::uint64_t offset) const {
 IoResult<> Fd::flush() const {
     if (::fsync(descriptor_) != 0) return last_error();
     return {};
+}
+
+void Fd::start_flush(std::uint64_t size) const {
+    ::posix_fadvise(descriptor_, 0, static_cast<off_t>(size), POSIX_FADV_DONTNEED);
 }
 
 IoResult<std::string> read_file(const std::filesystem::path& path) {

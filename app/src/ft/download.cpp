@@ -108,33 +108,50 @@ Outcome<> Download::on_pick_refused(Chan& chan, const Task& task, const Stop& re
 
 Outcome<> Download::store(Chan& chan, const Task& task) {
     // With no length to overwrite, a failed longer try would leave its tail.
-    const auto file = parts_.open(task.item, !task.length);
+    if (!task.length) parts_.remove(task.item);
+    const auto file = parts_.open(task.item);
     if (!file) return saving(file.error());
-    if (const auto placed = file->seek(task.offset); !placed) return saving(placed.error());
-    if (auto received = receive(chan, *file, task.length); !received) return received;
-    if (const auto flushed = file->flush(); !flushed) return saving(flushed.error());
+    if (auto received = receive(chan, **file, task); !received) return received;
+    // The disk works while the next segment arrives, and a large file does not crowd out the cache.
+    (*file)->start_flush(task.offset + segment_size);
     return {};
 }
 
-Outcome<> Download::receive(Chan& chan, const Fd& file, Size length) {
+Outcome<> Download::receive(Chan& chan, const Fd& file, const Task& task) {
     core::Sha256 hash;
-    for (std::uint64_t received = 0; !length || received <= *length + segment_size;) {
+    const std::uint64_t most = task.length.value_or(std::numeric_limits<std::uint64_t>::max());
+    // Reading on a little after an overrun tells a wrong hash from a wrong length.
+    for (std::uint64_t received = 0; received <= saturating_add(most, segment_size);) {
         const auto frame = chan.recv();
         if (!frame) return Failure{frame.error()};
+        const ByteView data = frame->payload;
         if (frame->kind == json_frame) {
-            return check_trailer(frame->payload, hex(hash.finish()), received == length.value_or(received));
+            return check_trailer(data, hex(hash.finish()), !task.length || received == *task.length);
         }
-        received += frame->payload.size();
-        shared_.bytes_moved += frame->payload.size();
-        hash.update(frame->payload);
-        // Beyond the length lies the next segment, perhaps verified already. This one is lost anyway.
-        if (received > length.value_or(received)) continue;
-        if (const auto written = file.write_all(frame->payload); !written) return saving(written.error());
+        // Beyond the length lies the next segment, perhaps verified already.
+        if (received + data.size() <= most) {
+            const auto written = file.write_all_at(task.offset + received, data);
+            if (!written) return saving(written.error());
+        }
+        hash.update(data);
+        received += data.size();
+        shared_.bytes_moved += data.size();
     }
     return broken("segment short");
 }
 
+Outcome<> Download::flush(std::size_t item) {
+    const auto file = parts_.open(item);
+    const auto flushed = file ? (*file)->flush() : std::unexpected{file.error()};
+    if (flushed) return {};
+    // The system tells of lost data only once: a later attempt's flush would succeed.
+    shared_.ledger.start_over(item, shared_.ledger.size_of(item));
+    parts_.remove(item);
+    return saving(flushed.error());
+}
+
 Outcome<> Download::finish(const Attempt& attempt, std::size_t item) {
+    if (auto flushed = flush(item); !flushed) return flushed;
     auto path = parts_.keep(item, items_[item].name);
     for (int tries = 1; !path && tries < rename_tries; ++tries) {
         if (!sleep_for(attempt.interrupt, rename_pause)) return paused();

@@ -35,7 +35,8 @@ private:
     [[nodiscard]] Outcome<> check_size(std::size_t item, const Json& header) const;
     [[nodiscard]] Outcome<> on_pick_refused(Chan& chan, const Task& task, const Stop& refusal);
     [[nodiscard]] Outcome<> store(Chan& chan, const Task& task);
-    [[nodiscard]] Outcome<> receive(Chan& chan, const Fd& file, Size length);
+    [[nodiscard]] Outcome<> receive(Chan& chan, const Fd& file, const Task& task);
+    [[nodiscard]] Outcome<> flush(std::size_t item);
     [[nodiscard]] Outcome<> finish(const Attempt& attempt, std::size_t item);
 
     Shared& shared_;

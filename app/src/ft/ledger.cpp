@@ -78,7 +78,7 @@ bool Ledger::mark_finished(std::size_t item) {
     return !std::exchange(files_[item].finished, true);
 }
 
-void Ledger::start_over(std::size_t item, std::uint64_t size) {
+void Ledger::start_over(std::size_t item, Size size) {
     const std::lock_guard lock{mutex_};
     files_[item] = {.size = size};
 }

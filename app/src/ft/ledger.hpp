@@ -48,7 +48,7 @@ public:
     bool mark_finished(std::size_t item);
 
     /// Forgets all that was moved of the file.
-    void start_over(std::size_t item, std::uint64_t size);
+    void start_over(std::size_t item, Size size);
 
 private:
     struct File {

@@ -12,7 +12,7 @@ PartFiles::PartFiles(std::filesystem::path folder, std::string tag)
     : folder_(std::move(folder)), tag_(std::move(tag)) {}
 
 PartFiles::~PartFiles() {
-    while (!created_.empty()) remove(*created_.begin());
+    while (!files_.empty()) remove(files_.begin()->first);
 }
 
 IoResult<> PartFiles::make_folder() const {
@@ -22,24 +22,26 @@ IoResult<> PartFiles::make_folder() const {
     return {};
 }
 
-IoResult<Fd> PartFiles::open(std::size_t item, bool truncate) {
+IoResult<std::shared_ptr<const Fd>> PartFiles::open(std::size_t item) {
     const std::lock_guard lock{mutex_};
-    const int creation = created_.contains(item) ? 0 : O_CREAT | O_EXCL;
-    auto file = Fd::open(path_of(item), O_WRONLY | O_NOFOLLOW | creation | (truncate ? O_TRUNC : 0));
-    if (file) created_.insert(item);
-    return file;
+    if (!files_.contains(item)) {
+        auto file = Fd::open(path_of(item), O_WRONLY | O_CREAT | O_EXCL);
+        if (!file) return std::unexpected{file.error()};
+        files_[item] = std::make_shared<Fd>(std::move(*file));
+    }
+    return files_[item];
 }
 
 IoResult<std::filesystem::path> PartFiles::keep(std::size_t item, std::string_view name) {
     auto path = move_to_free_name(path_of(item), name);
     const std::lock_guard lock{mutex_};
-    if (path) created_.erase(item);
+    if (path) files_.erase(item);
     return path;
 }
 
 void PartFiles::remove(std::size_t item) {
     const std::lock_guard lock{mutex_};
-    if (created_.erase(item) > 0) ::unlink(path_of(item).c_str());
+    if (files_.erase(item) > 0) ::unlink(path_of(item).c_str());
 }
 
 std::filesystem::path PartFiles::path_of(std::size_t item) const {

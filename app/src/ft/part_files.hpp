@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "kavex_base/fd.hpp"
@@ -18,9 +19,9 @@ public:
 
     [[nodiscard]] IoResult<> make_folder() const;
 
-    /// For writing. Only an item's first call creates the file: one that was deleted meanwhile must not
-    /// come back with holes in place of its verified segments.
-    [[nodiscard]] IoResult<Fd> open(std::size_t item, bool truncate);
+    /// Creates the file at an item's first call. It then stays open, so that its flush learns of every
+    /// failed write, and so that one deleted meanwhile does not come back with holes for its segments.
+    [[nodiscard]] IoResult<std::shared_ptr<const Fd>> open(std::size_t item);
 
     /// Gives the file its lasting name, made from the phone's.
     [[nodiscard]] IoResult<std::filesystem::path> keep(std::size_t item, std::string_view name);
@@ -32,7 +33,7 @@ private:
     std::filesystem::path folder_;
     std::string tag_;
     std::mutex mutex_;
-    std::set<std::size_t> created_;
+    std::map<std::size_t, std::shared_ptr<const Fd>> files_;
 };
 
 }  // namespace kavex::app::ft

@@ -34,6 +34,8 @@ public:
 
     /// For files and pipes. A socket wants `send_all`.
     [[nodiscard]] IoResult<> write_all(ByteView bytes) const;
+    /// Leaves the position alone, so threads can share the file.
+    [[nodiscard]] IoResult<> write_all_at(std::uint64_t offset, ByteView bytes) const;
     /// Never raises SIGPIPE.
     [[nodiscard]] IoResult<> send_all(ByteView bytes) const;
 
@@ -42,6 +44,9 @@ public:
 
     /// Returns once what was written is on the disk.
     [[nodiscard]] IoResult<> flush() const;
+    /// Sends the first `size` bytes on their way to the disk without waiting, and lets the system's cache
+    /// forget those that have arrived. A failure is for `flush` to report.
+    void start_flush(std::uint64_t size) const;
 
 private:
     int descriptor_ = -1;
