@@ -102,8 +102,8 @@ private:
 
     void run(FtCmd::Start start) {
         Channel<FtIn::Done> end;
-        FileTransfer transfer{[&](FtIn event) {
-            if (auto* done = std::get_if<FtIn::Done>(&event)) end.send(std::move(*done));
+        FileTransfer transfer{[&](const FtIn& event) {
+            if (const auto* done = std::get_if<FtIn::Done>(&event)) end.send(*done);
         }};
         start.server = server_.address();
         start.folder = target_;

@@ -60,7 +60,9 @@ public:
         return {};
     }
 
-    void stop_scan() override { service_->call(adapter_, "StopDiscovery", nullptr, usual_limit, stop_); }
+    void stop_scan() override {
+        std::ignore = service_->call(adapter_, "StopDiscovery", nullptr, usual_limit, stop_);
+    }
 
     ble::Result<std::unique_ptr<ble::Peripheral>> connect(const std::string& peripheral_id, Duration limit,
                                                           ble::ConnectionSink sink) override {

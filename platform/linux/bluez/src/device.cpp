@@ -95,7 +95,7 @@ ble::Result<> Device::write(const ble::Characteristic& characteristic, ByteView 
 
 void Device::disconnect(Duration limit) {
     // Even while quitting: the connection is BlueZ's, and would outlive the program.
-    service_.call(device_, "Disconnect", nullptr, limit, {});
+    std::ignore = service_.call(device_, "Disconnect", nullptr, limit, {});
 }
 
 }  // namespace kavex::platform::bluez

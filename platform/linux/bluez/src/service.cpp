@@ -4,6 +4,7 @@
 
 #include "kavex_base/channel.hpp"
 #include "kavex_base/thread.hpp"
+#include "kavex_glib/signal.hpp"
 #include "kavex_glib/system_bus.hpp"
 
 namespace kavex::platform::bluez {
@@ -53,13 +54,9 @@ Service::Service() : context_(g_main_context_new()) {}
 
 Service::~Service() {
     thread_.reset();
-    if (manager_) g_signal_handlers_disconnect_by_data(manager_.get(), this);
     manager_.reset();
-    if (bus_) {
-        g_signal_handlers_disconnect_by_data(bus_.get(), this);
-        // BlueZ ends a client's scan and subscriptions when the client leaves the bus.
-        g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
-    }
+    // BlueZ ends a client's scan and subscriptions when the client leaves the bus.
+    if (bus_) g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
     // What still waits in the context holds references to the connection.
     while (g_main_context_iteration(context_.get(), FALSE)) {
     }
@@ -81,24 +78,17 @@ ble::Result<> Service::connect(const std::stop_token& stop) {
 
 void Service::connect_signals() {
     using enum Change::Kind;
-    const auto added = +[](GDBusObjectManager*, GDBusObject* object, Service* self) {
-        self->tell_of_all_interfaces(Added, object);
-    };
-    const auto removed = +[](GDBusObjectManager*, GDBusObject* object, Service* self) {
-        self->tell_of_all_interfaces(Removed, object);
-    };
-    const auto interface_removed = +[](GDBusObjectManager*, GDBusObject*, GDBusProxy* proxy, Service* self) {
-        self->tell(Removed, proxy);
-    };
-    const auto updated = +[](GDBusObjectManager*, GDBusObject*, GDBusProxy* proxy, GVariant* properties,
-                             char**, Service* self) { self->tell(Updated, proxy, properties); };
-    const auto closed =
-        +[](GDBusConnection*, gboolean, GError*, Service* self) { self->tell(BusClosed, nullptr); };
-    g_signal_connect(manager_.get(), "object-added", G_CALLBACK(added), this);
-    g_signal_connect(manager_.get(), "object-removed", G_CALLBACK(removed), this);
-    g_signal_connect(manager_.get(), "interface-removed", G_CALLBACK(interface_removed), this);
-    g_signal_connect(manager_.get(), "interface-proxy-properties-changed", G_CALLBACK(updated), this);
-    g_signal_connect(bus_.get(), "closed", G_CALLBACK(closed), this);
+    glib::connect(manager_.get(), "object-added",
+                  [this](GDBusObject* object) { tell_of_all_interfaces(Added, object); });
+    glib::connect(manager_.get(), "object-removed",
+                  [this](GDBusObject* object) { tell_of_all_interfaces(Removed, object); });
+    glib::connect(manager_.get(), "interface-removed",
+                  [this](GDBusObject*, GDBusProxy* proxy) { tell(Removed, proxy); });
+    glib::connect(manager_.get(), "interface-proxy-properties-changed",
+                  [this](GDBusObject*, GDBusProxy* proxy, GVariant* properties, char** /*invalidated*/) {
+                      tell(Updated, proxy, properties);
+                  });
+    glib::connect(bus_.get(), "closed", [this](gboolean, GError*) { tell(BusClosed, nullptr); });
 }
 
 void Service::tell(Change::Kind kind, GDBusProxy* proxy, GVariant* properties) {
@@ -160,10 +150,12 @@ bool Service::flag(const Object& object, const char* name) const {
 
 std::vector<std::string> Service::texts(const Object& object, const char* name) const {
     const auto value = property(object, name, "as");
-    if (!value) return {};
-    gsize count = 0;
-    const Owned<const char*, g_free> texts{g_variant_get_strv(value.get(), &count)};
-    return {texts.get(), texts.get() + count};
+    std::vector<std::string> texts(value ? g_variant_n_children(value.get()) : 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const glib::Variant text{g_variant_get_child_value(value.get(), i)};
+        texts[i] = g_variant_get_string(text.get(), nullptr);
+    }
+    return texts;
 }
 
 ble::Result<> Service::call(const Object& object, const char* method, GVariant* arguments, Duration limit,

@@ -62,8 +62,8 @@ public:
 
     /// Takes over the floating `arguments`. On return, all that BlueZ signalled before its answer is in
     /// the copy and has been told to the listeners.
-    ble::Result<> call(const Object& object, const char* method, GVariant* arguments, Duration limit,
-                       const std::stop_token& stop);
+    [[nodiscard]] ble::Result<> call(const Object& object, const char* method, GVariant* arguments,
+                                     Duration limit, const std::stop_token& stop);
 
     /// Tries `condition` after every change; gives its last result.
     bool wait_until(const std::function<bool()>& condition, Duration limit, const std::stop_token& stop);
