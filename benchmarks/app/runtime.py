@@ -9,6 +9,7 @@ import statistics
 import subprocess
 import sys
 import time
+from concurrent.futures import ThreadPoolExecutor
 from contextlib import ExitStack, contextmanager
 from pathlib import Path
 from types import SimpleNamespace
@@ -129,10 +130,9 @@ def main():
         report.at_most(1, "linked and idle: wake-ups / limit", "1/s", rate, 8)
         report.at_most(1, "linked and idle: resident / limit", "MiB", rig.kavex.resident_bytes() / 2**20, 48)
         report.at_most(1, "voice packet to speaker / limit", "ms", delay_ms(rig), 100)
-    with linked(full=True) as rig:
-        busy = underruns(rig, sync_and_save)
-    with linked(full=False) as rig:
-        calm = underruns(rig, rest)
+    # Both calls at once, so that a stall of the whole machine hits them alike.
+    with linked(full=True) as full, linked(full=False) as empty, ThreadPoolExecutor(2) as pool:
+        busy, calm = pool.map(underruns, [full, empty], [sync_and_save, rest])
     report.at_most(1, "underruns in a call: syncing / empty stores", "", busy, calm)
     return report.exit_status
 
