@@ -1,0 +1,121 @@
+"""A gallery that shows 2,000 items against a new one, and what a pick or a transfer's progress redraws."""
+
+from support.network import allow_namespaces
+
+allow_namespaces()
+
+import statistics
+import sys
+
+from phone import PhoneFile, sample
+from report import Report
+from stage import Stage
+
+LONG = 2000
+PAGES_TIMED = 5
+PICKS_TIMED = 21
+
+HELPERS = """
+    const $ = (selector) => document.querySelector(selector);
+    const frame = () => new Promise(requestAnimationFrame);
+    const task = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const cells = () => document.querySelectorAll(".pcell");
+    const changes = (element, report) =>
+        new MutationObserver(report).observe(element, {
+            subtree: true, childList: true, attributes: true, characterData: true,
+        });
+"""
+
+# From reaching the end of the list until the phone's next page is painted.
+NEXT_PAGE = """
+    await task(300);
+    await frame();
+    const grown = new Promise((resolve) => {
+        const watcher = new MutationObserver(() => resolve(watcher.disconnect()));
+        watcher.observe($("#plist"), { subtree: true, childList: true });
+    });
+    const start = performance.now();
+    $("#pmore").scrollIntoView();
+    await grown;
+    await frame();
+    await task();
+    return { ms: performance.now() - start, cells: cells().length };
+"""
+
+PICK = """
+    const cell = document.elementFromPoint(innerWidth / 4, innerHeight / 2 - 100).closest(".pcell");
+    const times = [];
+    let others = 0;
+    changes($("#app"), (records) => {
+        others += records.filter(({ target }) => target !== cell && !$("#pbar").contains(target)).length;
+    });
+    for (let round = 0; round < arguments[0]; round++) {
+        await task(300);
+        await frame();
+        const start = performance.now();
+        cell.click();
+        await task();
+        times.push(performance.now() - start);
+    }
+    return { times, others };
+"""
+
+WATCH_PROGRESS = """
+    window.seen = { reports: 0, changes: 0 };
+    changes($("#app"), (records) => (seen.changes += records.length));
+    kavex.listen("kavex", ({ what }) => (seen.reports += what === "files"));
+"""
+
+
+def next_pages_ms(page):
+    return statistics.median(page.script(HELPERS + NEXT_PAGE)["ms"] for _ in range(PAGES_TIMED))
+
+
+def picks(page):
+    """The time of one pick, and how many nodes beside its cell and the bar all of them changed."""
+    page.wait("[...document.querySelectorAll('.pcell img')].some((picture) => picture.matches('.in'))")
+    page.script("await new Promise((resolve) => setTimeout(resolve, 2000));")  # for the thumbnails in view
+    result = page.script(HELPERS + PICK, PICKS_TIMED)
+    return statistics.median(result["times"]), result["others"]
+
+
+def measure_gallery(report, page):
+    page.click("[data-tab=files]")
+    page.click("#phopen")
+    short_pick, _ = picks(page)
+    short_page = next_pages_ms(page)
+    while page.script(HELPERS + NEXT_PAGE)["cells"] < LONG:
+        pass
+    report.at_most(2, "next page of a gallery, 2,000 shown against new", "ms", next_pages_ms(page), short_page)
+    long_pick, others = picks(page)
+    report.at_most(2, "picking a cell, 2,000 shown against 90", "ms", long_pick, short_pick)
+    report.at_most(0, "other nodes changed by picks, against picks", "nodes", others, PICKS_TIMED)
+    page.click("[data-back]")
+
+
+def measure_progress(report, stage):
+    page = stage.desktop.main
+    stall = stage.phone.faults.stall(times=None, op="list")
+    stage.phone.files.offer(PhoneFile("film.mp4", bytes(500_000_000)))
+    page.click("#fyes")
+    page.click("[data-tab=keypad]")
+    page.wait("!document.querySelector('[data-tab=files] .dot, .anim-tab')")
+    page.script(HELPERS + WATCH_PROGRESS)
+    stall.lift()
+    stage.desktop.wait_view("files", stage="done")
+    seen = page.script("return seen;")
+    report.at_most(0, "nodes changed on another tab, against reports", "nodes", seen["changes"], seen["reports"])
+
+
+def main():
+    report = Report()
+    with Stage() as stage:
+        stage.phone.files.server.library = sample.photos(LONG + 1000)
+        stage.desktop.pair(stage.phone)
+        measure_gallery(report, stage.desktop.main)
+        measure_progress(report, stage)
+    return report.exit_status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
