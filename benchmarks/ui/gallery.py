@@ -73,7 +73,7 @@ def next_pages_ms(page):
 
 def picks(page):
     """The time of one pick, and how many nodes beside its cell and the bar all of them changed."""
-    page.wait("[...document.querySelectorAll('.pcell img')].some((picture) => picture.matches('.in'))")
+    page.wait_text(".pcell img.in")
     page.script("await new Promise((resolve) => setTimeout(resolve, 2000));")  # for the thumbnails in view
     result = page.script(HELPERS + PICK, PICKS_TIMED)
     return statistics.median(result["times"]), result["others"]
@@ -86,7 +86,8 @@ def measure_gallery(report, page):
     short_page = next_pages_ms(page)
     while page.script(HELPERS + NEXT_PAGE)["cells"] < LONG:
         pass
-    report.at_most(2, "next page of a gallery, 2,000 shown against new", "ms", next_pages_ms(page), short_page)
+    long_page = next_pages_ms(page)
+    report.at_most(2, "next page of a gallery, 2,000 shown against new", "ms", long_page, short_page)
     long_pick, others = picks(page)
     report.at_most(2, "picking a cell, 2,000 shown against 90", "ms", long_pick, short_pick)
     report.at_most(0, "other nodes changed by picks, against picks", "nodes", others, PICKS_TIMED)
@@ -103,8 +104,8 @@ def measure_progress(report, stage):
     page.script(HELPERS + WATCH_PROGRESS)
     stall.lift()
     stage.desktop.wait_view("files", stage="done")
-    seen = page.script("return seen;")
-    report.at_most(0, "nodes changed on another tab, against reports", "nodes", seen["changes"], seen["reports"])
+    changes, reports = page.script("return [seen.changes, seen.reports];")
+    report.at_most(0, "nodes changed on another tab, against reports", "nodes", changes, reports)
 
 
 def main():

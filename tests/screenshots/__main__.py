@@ -3,20 +3,26 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from phone import sample
-from screenshots import window
+from screenshots import files, panel, window
 from stage import Stage
 
 # The language and theme of each set of pictures.
 LOOKS = {"light": ("en", "light"), "dark": ("en", "dark"), "persian": ("fa", "light")}
 
-# In this order: the first pairs the phone, and the last takes it away.
+# In this order: `pairing` brings the phone, and `trouble` takes it away.
 SCENES = [
+    panel.unpaired,
     window.pairing,
     window.calls_and_contacts,
     window.messages,
     window.call,
     window.settings,
+    files.transfer,
+    files.browsing,
+    panel.connected,
+    panel.call,
     window.trouble,
+    panel.disconnected,
 ]
 
 SETTLE = """
@@ -35,6 +41,7 @@ def choose_look(desktop, language, theme):
 def photograph(look, folder):
     with Stage() as stage:
         desktop = stage.desktop
+        stage.computer.run("xdotool", "mousemove", "0", "0")  # or a tooltip may cover the picture
         sample.fill(stage.phone)
         choose_look(desktop, *LOOKS[look])
         for scene in SCENES:

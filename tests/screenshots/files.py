@@ -3,10 +3,8 @@
 from phone import PhoneFile, sample
 from screenshots.window import wait_for
 
-THUMBNAILS_IN_VIEW = """
-    [...document.querySelectorAll(".pcell img")]
-        .every((picture) => picture.matches(".in") || picture.getBoundingClientRect().top > innerHeight)
-"""
+THUMBNAILS_IN_VIEW = """[...document.querySelectorAll(".pcell img")]
+    .every((picture) => picture.matches(".in") || picture.getBoundingClientRect().top > innerHeight)"""
 
 
 def holiday_files():
@@ -47,12 +45,12 @@ def browsing(stage):
     phone.files.allow(photo="all")
     page.click("[data-i='1']")
     page.shift_click("[data-i='4']")
-    page.wait(THUMBNAILS_IN_VIEW.strip())
+    page.wait(THUMBNAILS_IN_VIEW)
     yield "browse-photos", page
     page.click("#pclear")
     page.click("[data-kind=video]")
     wait_for(page, ".pdur")
-    page.wait(THUMBNAILS_IN_VIEW.strip())
+    page.wait(THUMBNAILS_IN_VIEW)
     yield "browse-videos", page
     page.click("[data-kind=file]")
     page.click(".pfile")

@@ -8,7 +8,7 @@ from phone import PhoneFile, sample
 from support.waiting import wait_until
 
 MARKUP = "<b>bold & <img src=x>.txt"
-PICKED = "return [...document.querySelectorAll('#plist [aria-pressed=true]')].map((cell) => +cell.dataset.i);"
+PICKED = "return [...plist.querySelectorAll('[aria-pressed=true]')].map((cell) => +cell.dataset.i);"
 
 
 @pytest.fixture
@@ -29,7 +29,8 @@ def test_accept_takes_the_offer_that_the_card_shows(page, phone, desktop):
     page.wait_text(".fcard", "1 files · 8 B")
     assert not page.texts("#fdrop")
 
-    files = [PhoneFile(MARKUP, os.urandom(1000))] + [PhoneFile(f"{n}.bin", os.urandom(1000)) for n in range(59)]
+    names = [MARKUP, *(f"{number}.bin" for number in range(59))]
+    files = [PhoneFile(name, os.urandom(1000)) for name in names]
     phone.files.offer(*files)
     page.wait_text(".fcard", "60 files · 60 KB")
     page.click("#fyes")

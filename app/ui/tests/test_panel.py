@@ -53,7 +53,7 @@ def test_a_contact_is_called_with_the_second_sim_and_a_name_is_never_dialled(pan
     panel.wait_text(".c-timer", "00:0")
     click_when_allowed(panel, "#c-end")
     phone.expect("hangup")
-    assert panel.wait("document.querySelector('#dial-in')?.value === ''")
+    panel.wait("document.querySelector('#dial-in')?.value === ''")
 
 
 def test_a_ringing_call_is_answered_and_a_double_click_does_not_end_it(panel, phone, desktop):
