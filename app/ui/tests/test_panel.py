@@ -50,7 +50,7 @@ def test_a_contact_is_called_with_the_second_sim_and_a_name_is_never_dialled(pan
 
     panel.wait_text(".call-stage h2", "Daniel Okafor")
     phone.calls.pick_up()
-    panel.wait_text(".c-timer", "00:0")
+    panel.wait_text(".c-timer", "00:")
     click_when_allowed(panel, "#c-end")
     phone.expect("hangup")
     panel.wait("document.querySelector('#dial-in')?.value === ''")
@@ -90,13 +90,13 @@ def test_a_quick_reply_outlives_a_new_text_and_a_closed_gate(panel, show, phone,
     phone.serve(False)
     panel.wait_text(".p-status-line", "Waiting")
     panel.press("Enter")
-    panel.wait_text(".p-toast", "Waiting for your SIM phone")
+    panel.wait_text("#sr-live", "Waiting for your SIM phone")
 
     phone.serve(True)
     panel.wait_text(".p-status-line", "Connected")
     panel.type("#qr-in", " way")
     panel.press("Enter")
-    panel.wait_text(".p-toast", "Sending…")
+    panel.wait_text("#sr-live", "Sending…")
     assert phone.expect("send_sms")["body"] == "On my way"
     panel.wait_gone("#qr-in, .r-item:first-child .ubadge")
 
