@@ -6,7 +6,7 @@ import subprocess
 from dbus_next import DBusError, Variant
 
 from support.computer import Service
-from support.waiting import wait_until
+from support.waiting import PATIENCE, wait_until
 
 _NAME = "org.freedesktop.secrets"
 _ROOT = "/org/freedesktop/secrets"
@@ -46,6 +46,17 @@ class Keyring(Service):
         password = [self._session(), b"", _PASSWORD, "text/plain"]
         self.computer.session_bus.call(_NAME, _ROOT, method, "o(oayays)", _LOGIN, password)
 
+    def allow_prompts(self):
+        """From now on a program can have the user asked for the password. Needs the screen."""
+        self._spawn("/usr/libexec/gcr-prompter", env={"GCR_PERSIST": "1"})
+        self.computer.session_bus.wait_for("org.gnome.keyring.SystemPrompter")
+
+    def dismiss_prompt(self):
+        self._at_prompt("key", "Escape")
+
+    def answer_prompt(self):
+        self._at_prompt("type", _PASSWORD.decode() + "\r")
+
     def items(self):
         """The object paths of the stored items."""
         return self._get(_LOGIN, "Collection.Items")
@@ -65,6 +76,11 @@ class Keyring(Service):
 
     def delete(self, item):
         self._call(item, "Item.Delete")
+
+    def _at_prompt(self, *action):
+        prompt = ("search", "--sync", "--onlyvisible", "--class", "gcr-prompter")
+        self.computer.run("timeout", PATIENCE, "xdotool", *prompt, "windowactivate", "--sync")
+        self.computer.run("xdotool", *action)
 
     def _is_open(self):
         try:

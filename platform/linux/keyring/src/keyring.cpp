@@ -19,10 +19,11 @@ using Result = std::expected<T, VaultErr>;
 using Value = Owned<SecretValue, secret_value_unref>;
 
 constexpr Duration answer_limit = 5s;
-constexpr Duration prompt_limit = 60s;
+/// The program stands still for so long. The prompt then stays up, and a later try finds the keyring open.
+constexpr Duration prompt_limit = 15s;
 constexpr std::unexpected locked{VaultErr::locked()};
 
-/// Cancels the library call that it is handed to, if that takes too long.
+/// Cancels the library call that it is handed to, if that takes too long. Not for one that prompts.
 class Within {
 public:
     explicit Within(Duration limit)
@@ -43,12 +44,35 @@ public:
     PrivateContext() { g_main_context_push_thread_default(context_.get()); }
 
     ~PrivateContext() {
+        result_.reset();
         while (g_main_context_iteration(context_.get(), FALSE)) {
         }
         g_main_context_pop_thread_default(context_.get());
     }
 
+    /// The result of the call that `start` begins; null when the user takes too long over its prompt.
+    ///
+    /// The call is then left to itself. Cancelling it would dismiss the prompt, which aborts gnome-keyring,
+    /// and the library never ends a call whose service has gone in the middle of a prompt.
+    GAsyncResult* await_prompt(const auto& start) {
+        const GAsyncReadyCallback done = [](GObject*, GAsyncResult* result, gpointer self) {
+            static_cast<PrivateContext*>(self)->result_ = glib::retain(result);
+        };
+        const GSourceFunc only_wake = [](gpointer) -> gboolean { return G_SOURCE_REMOVE; };
+        const Owned<GSource, g_source_unref> timer{g_timeout_source_new(prompt_limit.count())};
+        g_source_set_callback(timer.get(), only_wake, nullptr, nullptr);
+        g_source_attach(timer.get(), context_.get());
+
+        result_.reset();
+        start(done, this);
+        while (!result_ && !g_source_is_destroyed(timer.get()))
+            g_main_context_iteration(context_.get(), TRUE);
+        g_source_destroy(timer.get());
+        return result_.get();
+    }
+
 private:
+    glib::Object<GAsyncResult> result_;
     Owned<GMainContext, g_main_context_unref> context_{g_main_context_new()};
 };
 
@@ -112,19 +136,25 @@ private:
         collection_.reset(secret_collection_for_alias_sync(service_.get(), SECRET_COLLECTION_DEFAULT,
                                                            SECRET_COLLECTION_NONE, Within{answer_limit},
                                                            error.out()));
-        if (!collection_ && !error && prompt_ == Prompt::Allowed) {
-            collection_.reset(
-                secret_collection_create_sync(service_.get(), "Default keyring", SECRET_COLLECTION_DEFAULT,
-                                              SECRET_COLLECTION_CREATE_NONE, Within{prompt_limit}, nullptr));
-        }
+        if (!collection_ && !error) create_default_collection();
         return collection_ && (!secret_collection_get_locked(collection_.get()) || unlock(collection_.get()));
     }
 
+    void create_default_collection() {
+        if (prompt_ == Prompt::Never) return;
+        GAsyncResult* result = context_.await_prompt([this](auto... done) {
+            secret_collection_create(service_.get(), "Default keyring", SECRET_COLLECTION_DEFAULT,
+                                     SECRET_COLLECTION_CREATE_NONE, nullptr, done...);
+        });
+        if (result) collection_.reset(secret_collection_create_finish(result, nullptr));
+    }
+
     bool unlock(void* item_or_collection) {
+        if (prompt_ == Prompt::Never) return false;
         GList objects{.data = item_or_collection};
-        return prompt_ == Prompt::Allowed &&
-               secret_service_unlock_sync(service_.get(), &objects, Within{prompt_limit}, nullptr, nullptr) ==
-                   1;
+        GAsyncResult* result = context_.await_prompt(
+            [&](auto... done) { secret_service_unlock(service_.get(), &objects, nullptr, done...); });
+        return result && secret_service_unlock_finish(service_.get(), result, nullptr, nullptr) == 1;
     }
 
     Prompt prompt_;
