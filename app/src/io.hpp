@@ -28,7 +28,7 @@ public:
     /// Makes up for the announcements that `apply` put off while more messages were waiting.
     void announce_postponed(const engine::Engine& engine);
 
-    /// Ends every link, stream and transfer, for an engine that is about to be replaced.
+    /// Ends every link, stream and transfer, for an engine that is about to go.
     void stop_everything();
 
     BluetoothLink bluetooth;

@@ -84,10 +84,18 @@ void Loop::run() {
         if (!retry_asked) message ? handle(std::move(*message)) : tick();
         if (!message || queue_.empty()) io_.announce_postponed(*engine_);
     }
+    wind_up();
+}
+
+void Loop::wind_up() {
     for (engine::Out& out : engine_->last_save()) {
         auto* save = std::get_if<engine::Out::Save>(&out);
         if (save) io_.store.save_state(std::move(save->text), Prompt::Never);
+        if (std::holds_alternative<engine::Out::ForgetPhotos>(out)) io_.store.forget_photos();
     }
+    // All at once, before any is waited for: a relay that hangs on its name server must not keep a
+    // transfer from removing its part files.
+    io_.stop_everything();
 }
 
 std::optional<Msg> Loop::next_message() {

@@ -17,6 +17,7 @@ public:
 private:
     void start_engine(std::optional<std::string_view> saved);
     void greet_pages(std::string_view note);
+    void wind_up();
 
     /// Nothing when the tick is due.
     std::optional<Msg> next_message();

@@ -36,6 +36,16 @@ def test_a_text_acknowledged_just_before_quitting_is_kept_and_unreadable(keyring
     assert len(keyring.secret(item)) == 32
 
 
+def test_an_unpairing_just_before_quitting_holds(phone, kavex):
+    phone.lists.add_contact("Ada", FRIEND, photo=b"\xff\xd8\xff")
+    kavex.pair(phone)
+    wait_until(lambda: any((kavex.data / "photos").iterdir()), "the photo")
+    kavex.command("unpair")
+    kavex.restart()
+    kavex.wait_view("link", paired=False)
+    assert not any((kavex.data / "photos").iterdir())
+
+
 def restart_without_the_key(kavex, shut_keyring):
     """The pairing is out of reach then, and the file is left as it is."""
     kavex.quit()
@@ -90,6 +100,23 @@ def test_an_item_that_is_no_key_is_neither_used_nor_replaced(keyring, linked):
     restart_without_the_key(linked, lambda: keyring.set_secret(item, bytes(31)))
     linked.wait_note("storage: the Keychain did not open")
     assert [keyring.secret(each) for each in keyring.items()] == [bytes(31)]
+
+
+@pytest.mark.parametrize("user", ["answers", "dismisses", "comes late"])
+def test_the_keyrings_prompt_brings_the_pairing_back_in_the_end(screen, keyring, linked, user):
+    linked.quit()
+    keyring.lock()
+    keyring.allow_prompts()
+    linked.start()
+    if user == "dismisses":
+        keyring.dismiss_prompt()
+    if user != "answers":
+        linked.wait_view("storage", lambda word: word == "locked")
+    if user == "dismisses":
+        linked.command("storage_retry")
+    keyring.answer_prompt()
+    linked.wait_linked()
+    assert not (linked.data / "state.lost.bin").exists()
 
 
 def test_a_first_pairing_waits_for_a_locked_keyring(computer, keyring, phone):

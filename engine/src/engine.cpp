@@ -64,6 +64,7 @@ Json Engine::view(std::string_view what, std::string_view arg) const {
 }
 
 Outs Engine::last_save() {
+    if (machine_->link.forget_pending()) machine_->forget();
     machine_->step.save_if_dirty();
     return machine_->step.finish();
 }

@@ -75,7 +75,8 @@ public:
     /// Built afresh on every call. Null for a name that is no view.
     [[nodiscard]] Json view(std::string_view what, std::string_view arg = {}) const;
 
-    /// Saves are spaced out, so one may be owed at exit. This gives it, or nothing.
+    /// Saves are spaced out, so one may be owed at exit. This gives it, if so. An unpairing that was still
+    /// waiting for the phone to hear of it is carried out first.
     [[nodiscard]] Outs last_save();
 
     /// Nothing unless the relay is allowed and there is no other link or pairing.
