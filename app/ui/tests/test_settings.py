@@ -24,6 +24,7 @@ def test_language_and_theme_change_at_once_and_outlast_a_restart(sound, keyring,
 def test_the_log_is_shown_saved_and_sent_only_after_a_yes(window, phone, computer):
     page = window
     page.click("[data-tab=settings]")
+    page.wait_text("#lgsend")
     page.click("#showlog")
     page.wait_text(".log", "pairing:")
     page.click("#savelog")

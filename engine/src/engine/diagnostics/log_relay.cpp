@@ -234,6 +234,10 @@ void LogRelay::note_progress() {
     step_.note("log relay: {} s, {}% ({})", step_.since(started_) / 1s, parcel_.percent(), position());
 }
 
+void LogRelay::after_input() {
+    if (std::exchange(can_offer_, can_offer()) != can_offer()) step_.changed(View::Log);
+}
+
 void LogRelay::on_link_lost() {
     if (under_way() && stage_ != Stage::Waiting) {
         step_.note("log relay: the link dropped at {}, waiting for it", position());

@@ -43,6 +43,8 @@ public:
     void on_message(const Json& message);
 
     void tick();
+    /// Tells the window when the log can be offered, or no longer can.
+    void after_input();
     void on_link_lost();
     /// Says our last stop again, since there may have been no session to carry it.
     void on_session_opened();
@@ -121,6 +123,7 @@ private:
     Android android_;
     std::optional<Timestamp> attached_at_;
     std::optional<Stopped> stopped_;
+    bool can_offer_ = false;  // as last reported
 };
 
 }  // namespace kavex::engine

@@ -118,6 +118,7 @@ void Machine::forget() {
 void Machine::upkeep() {
     files.after_input();
     browse.after_input();
+    log_relay.after_input();
 }
 
 }  // namespace kavex::engine
