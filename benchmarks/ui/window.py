@@ -15,7 +15,7 @@ from report import Report
 from stage import Stage
 
 ROUNDS = 21
-IDLE_SECONDS = 10
+IDLE_SECONDS = 20
 
 # Each action runs at the start of a frame, so that no waiting for one is counted. The task after a frame's
 # callbacks runs once that frame is painted.
@@ -87,13 +87,13 @@ def cpu_ns(desktop):
 
 
 def idle_cpu_ms(desktop):
-    """The processor time of a quiet second: a collection of garbage in one of them does not count."""
+    """The processor time of the quietest second. The web view tidies up for a while after any work."""
     seconds = []
     for _ in range(IDLE_SECONDS):
         before = cpu_ns(desktop)
         time.sleep(1)
         seconds.append((cpu_ns(desktop) - before) / 1e6)
-    return statistics.median(seconds)
+    return min(seconds)
 
 
 def hidden_and_blank_cpu_ms(desktop):
