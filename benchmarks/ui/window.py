@@ -8,7 +8,6 @@ import contextlib
 import statistics
 import sys
 import time
-from pathlib import Path
 
 from phone import sample
 from report import Report
@@ -77,22 +76,18 @@ def arriving_text_ms(page, phone):
     return statistics.median(times)
 
 
-def cpu_ns(desktop):
-    total = 0
-    for pid in desktop.pids():
-        for thread in Path(f"/proc/{pid}/task").glob("*/schedstat"):
-            with contextlib.suppress(OSError):  # the thread has just ended
-                total += int(thread.read_text().split()[0])
-    return total
+def cpu_ns(pids):
+    """By each process's own clock, which keeps the time of the threads that have ended."""
+    return sum(time.clock_gettime_ns(~pid << 3 | 2) for pid in pids)  # the id that clock_getcpuclockid gives
 
 
 def idle_cpu_ms(desktop):
     """The processor time of the quietest second. The web view tidies up for a while after any work."""
-    seconds = []
+    seconds, pids = [], desktop.pids()
     for _ in range(IDLE_SECONDS):
-        before = cpu_ns(desktop)
+        before = cpu_ns(pids)
         time.sleep(1)
-        seconds.append((cpu_ns(desktop) - before) / 1e6)
+        seconds.append((cpu_ns(pids) - before) / 1e6)
     return min(seconds)
 
 
