@@ -62,7 +62,6 @@ struct Stores {
     sms_state::Recent recent;
     std::vector<CallPlace> seen_rows;  ///< From `set_calls` to `share_seen_rows`.
 
-    void clear() { *this = {}; }
     /// To be called once the saved form is read: texts that were going out have failed, and no saved
     /// call counts as new.
     void settle_after_load();
