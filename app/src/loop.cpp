@@ -5,7 +5,6 @@
 #include <malloc.h>
 
 #include "kavex_base/overloaded.hpp"
-#include "kavex_base/text.hpp"
 
 namespace kavex::app {
 
@@ -21,7 +20,7 @@ engine::Config config_of(const AppInfo& info) {
             .model = info.model.empty() ? "Computer" : info.model,
             .os = info.os,
             .app = info.app,
-            .folder = repair_utf8(info.save_dir.native())};
+            .folder = info.save_dir};
 }
 
 std::string_view word_for(Health health) {

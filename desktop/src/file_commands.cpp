@@ -69,7 +69,8 @@ std::optional<Json> send_files_command(const Paths& paths) {
     for (const fs::path& path : paths) {
         const auto size = size_of(path);
         if (!size) continue;
-        files.push_back({{"path", repair_utf8(path.native())},
+        // The path stays as it is, UTF-8 or not: this value reaches the runtime without being written out.
+        files.push_back({{"path", path.native()},
                          {"name", repair_utf8(path.filename().native())},
                          {"size", *size},
                          {"mime", media_type(path)}});

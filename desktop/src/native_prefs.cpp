@@ -1,8 +1,8 @@
 #include "native_prefs.hpp"
 
-#include <cstdio>
 #include <system_error>
 
+#include "kavex_base/durable.hpp"
 #include "kavex_base/fd.hpp"
 #include "kavex_base/json.hpp"
 
@@ -14,17 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* file_name = "native.json";
-
-IoResult<> replace_file(const fs::path& path, std::string_view content) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-
-    const fs::path temporary = path.string() + ".tmp";
-    auto written = write_file(temporary, bytes_of(content));
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) written = last_error();
-    if (!written) fs::remove(temporary, error);
-    return written;
-}
+constexpr const char* temporary_name = "native.json.tmp";
 
 }  // namespace
 
@@ -35,7 +25,11 @@ NativePrefs NativePrefs::load(const fs::path& data_dir) {
 
 void NativePrefs::save(const fs::path& data_dir) const {
     const Json saved{{"dnd", dnd}, {"menu_bar_only", menu_bar_only}};
-    if (const auto written = replace_file(data_dir / file_name, saved.dump()); !written) {
+    std::error_code reported_below;
+    fs::create_directories(data_dir, reported_below);
+    const auto written =
+        replace_file(data_dir / file_name, data_dir / temporary_name, bytes_of(saved.dump()));
+    if (!written) {
         logger.warn("prefs: could not save native.json: {}", written.error().message);
     }
 }

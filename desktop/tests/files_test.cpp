@@ -65,6 +65,14 @@ TEST_F(FilesTest, PairedFilesGoToThePhone) {
     EXPECT_THAT(runtime.commands, ElementsAre(send));
 }
 
+TEST_F(FilesTest, AFileWhoseNameIsNotUtf8IsSentUnderItsRealPath) {
+    link(true, "secure");
+    const fs::path file = write("caf\xE9.txt");
+    const Json sent = drop(main, {file}).at(0)["files"].at(0);
+    EXPECT_EQ(sent["path"], file.native());
+    EXPECT_EQ(sent["name"], "caf\uFFFD.txt");
+}
+
 TEST_F(FilesTest, TheIconTakesNoFolders) {
     EXPECT_FALSE(tray.on.drag(Paths(64, folder)));
     EXPECT_TRUE(tray.on.drag({folder, write("a")}));

@@ -30,7 +30,7 @@ void describe_call(Request& request, const Spec& spec) {
 void describe_missed_call(Request& request, const Spec& spec) {
     request.body = spec.labels.missed;
     request.click = args("open_calls");
-    if (spec.peer.empty()) return;
+    if (spec.peer.empty() || has_letter(spec.peer)) return;
     request.buttons = {{args("callback", spec.peer), or_else(spec.labels.call_back, "Call Back")}};
 }
 

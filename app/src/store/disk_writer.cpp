@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kavex_base/durable.hpp"
 #include "kavex_base/thread.hpp"
 
 #include "log.hpp"

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include "kavex_base/durable.hpp"
+
 #include "log.hpp"
 #include "store/seal.hpp"
 
@@ -52,22 +54,7 @@ bool StateFile::make_owed_copy() {
 }
 
 bool StateFile::write_private(std::string_view name, ByteView content) const {
-    const auto temporary = folder_ / temporary_name;
-    // A leftover would keep its own permissions.
-    std::remove(temporary.c_str());
-    if (!write_file(temporary, content, owner_only) ||
-        std::rename(temporary.c_str(), (folder_ / name).c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    // Some file systems can't flush a folder, and the file is in place all the same.
-    flush_to_disk(folder_);
-    return true;
-}
-
-bool flush_to_disk(const std::filesystem::path& path) {
-    const auto file = Fd::open(path, O_RDONLY);
-    return file && file->flush();
+    return replace_file(folder_ / name, folder_ / temporary_name, content, owner_only).has_value();
 }
 
 }  // namespace kavex::app

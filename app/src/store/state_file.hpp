@@ -36,7 +36,4 @@ private:
 
 inline constexpr unsigned owner_only = 0600;
 
-/// Returns once a file's content, or a folder's list of names, is on the disk.
-bool flush_to_disk(const std::filesystem::path& path);
-
 }  // namespace kavex::app
