@@ -7,14 +7,15 @@
 
 namespace kavex::desktop {
 
-void Ring::start(toast::Spec notification) {
+void Ring::start(const toast::Spec& notification) {
     start_sound();
     if (navigation_.user_is_looking()) return;
 
     const bool in_panel = panel_.show_for_ring();
     if (!in_panel) raise_main();
-    notification.silent = playing_;
-    const bool shown = toaster_.show(notification);
+    toast::Spec spec = notification;
+    spec.silent = playing_;
+    const bool shown = toaster_.show(spec);
     logger.info("ring: {} up, notification {}", in_panel ? "panel" : "window",
                 shown ? "shown" : "not allowed");
 }

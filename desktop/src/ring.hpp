@@ -25,7 +25,7 @@ public:
     Ring& operator=(const Ring&) = delete;
     ~Ring() { stop_sound(); }
 
-    void start(toast::Spec notification);
+    void start(const toast::Spec& notification);
 
     /// No call rings any longer.
     void over();

@@ -18,10 +18,11 @@ std::string_view name_of(Kind kind) {
 
 }  // namespace
 
-Toaster::Toaster(Notifier& notifier, std::function<void(const Action&)> on_action) : notifier_(notifier) {
+Toaster::Toaster(Notifier& notifier, const std::function<void(const Action&)>& on_action)
+    : notifier_(notifier) {
     notifier_.on = {
         .response =
-            [on_action = std::move(on_action)](const std::string& action, const std::string& typed) {
+            [on_action](const std::string& action, const std::string& typed) {
                 if (const auto parsed = parse_action(action, typed)) on_action(*parsed);
             },
         .service_changed = [this] { refresh_auth(); },
@@ -47,12 +48,12 @@ void Toaster::refresh_auth(std::function<void()> done) {
     });
 }
 
-bool Toaster::show(const Spec& spec, std::function<void()> accepted) {
+bool Toaster::show(const Spec& spec, const std::function<void()>& accepted) {
     if (auth_ == Auth::Denied) {
         refresh_auth();
         return false;
     }
-    notifier_.deliver(request_for(spec), [kind = spec.kind, accepted = std::move(accepted)](bool taken) {
+    notifier_.deliver(request_for(spec), [kind = spec.kind, accepted](bool taken) {
         taken ? accepted() : logger.warn("toast: failed to deliver {} notification", name_of(kind));
     });
     return true;

@@ -37,7 +37,7 @@ struct Spec {
 /// the caller's decision. Main thread only.
 class Toaster {
 public:
-    Toaster(Notifier& notifier, std::function<void(const Action&)> on_action);
+    Toaster(Notifier& notifier, const std::function<void(const Action&)>& on_action);
     Toaster(const Toaster&) = delete;
     Toaster& operator=(const Toaster&) = delete;
     ~Toaster();
@@ -52,7 +52,7 @@ public:
     void refresh_auth(std::function<void()> done = [] {});
 
     /// False when notifications are known not to work. `accepted` runs once the service has taken this one.
-    bool show(const Spec& spec, std::function<void()> accepted = [] {});
+    bool show(const Spec& spec, const std::function<void()>& accepted = [] {});
 
     void remove_ring();
     void remove_texts(std::span<const std::string> keys);

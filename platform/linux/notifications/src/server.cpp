@@ -47,9 +47,9 @@ bool Server::probe() {
     const auto reply = bus_.call_and_wait({service, "GetCapabilities", nullptr, "(as)", true}, answer_limit);
     if (!reply) return false;
 
-    const char** names = nullptr;
-    g_variant_get(reply.get(), "(^a&s)", &names);
-    const Owned<const char*, g_free> owner{names};
+    char** names = nullptr;
+    g_variant_get(reply.get(), "(^as)", &names);
+    const Owned<char*, g_strfreev> owner{names};
     abilities_ = {.markup = g_strv_contains(names, "body-markup") != 0,
                   .inline_reply = g_strv_contains(names, "inline-reply") != 0};
     return true;
