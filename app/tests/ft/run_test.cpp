@@ -212,6 +212,37 @@ TEST_F(Transfer, AnUploadWhoseLastStepFailedRepeatsOnlyThat) {
     for (const auto* op : {"put", "done", "done"}) EXPECT_EQ(heard.try_receive(), op);
 }
 
+TEST_F(Transfer, APausedUploadSendsItsSegmentWholeAgainWithoutAFailure) {
+    const Bytes content = core::random(1_MiB + 1);
+    Channel<Json> heard;
+    serve([&](Peer& peer, const Json& request) {
+        heard.send(request);
+        peer.reply(Json::object());
+        if (request["op"] != "put") return;
+        Bytes data;
+        const Json end = peer.receive(&data);
+        if (++requests == 1) {
+            reached.send(true);
+            return peer.stall();
+        }
+        EXPECT_EQ(end["sha"], hex(core::sha256(content)));
+        EXPECT_TRUE(data == content);
+        peer.reply(Json::object());
+    });
+    send({{.path = folder.put("a", content), .name = "a", .size = content.size()}});
+    ASSERT_TRUE(reached.receive_for(patience));
+    transfer.run(FtCmd::Pause{});
+    ASSERT_TRUE(eventually([&] { return server->channels_open() == 0; }));
+    transfer.run(FtCmd::Resume{});
+
+    EXPECT_TRUE(done().ok);
+    EXPECT_THAT(events.notes, IsEmpty());
+    const auto first = heard.try_receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(heard.try_receive(), first);
+    EXPECT_EQ(heard.try_receive().value()["op"], "done");
+}
+
 TEST_F(Transfer, SomeFailuresEndTheRunAtOnce) {
     serve([](Peer& peer, const Json& request) {
         request["name"] == "" ? peer.reply(Json::object()) : peer.reply({{"err", request["name"]}});
