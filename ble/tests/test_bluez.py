@@ -166,6 +166,20 @@ def test_a_connection_left_by_a_killed_program_is_taken_over(computer, bluez):
         exchange(ble, device, "again")
 
 
+def test_bluetooth_that_is_off_says_so_until_it_is_switched_on(computer, bluez):
+    bluez.power(False)
+    bluez.add(Peripheral(advertisement_tag(KEY)))
+    with Driver(computer, "ble-driver") as ble:
+        ble.expect("unavailable", why="Bluetooth is off")
+        for _ in range(2):
+            ble.command("scan", key=KEY.hex())
+            ble.expect("unavailable", why="Bluetooth is off")
+        bluez.power(True)
+        ble.expect("ready")
+        ble.expect("connected")
+        assert ble.history("unavailable", "ready") == ["unavailable"] * 3 + ["ready"]
+
+
 def test_a_computer_without_bluetooth_says_so(computer):
     with Driver(computer, "ble-driver") as ble:
         ble.expect("unavailable", why="no Bluetooth adapter")

@@ -77,6 +77,17 @@ def test_another_port_is_taken_when_the_usual_one_is_in_use(network, computer, p
             network.far.connect(DESKTOP, port).close()
 
 
+def test_the_listener_has_its_port_again_right_after_a_restart(computer, phone, key):
+    phone.lan.answers_mdns = phone.lan.answers_probes = False
+    for _ in range(2):
+        # The computer ends the phone's call first, which leaves the port lingering in the kernel.
+        with Driver(computer, "lan-driver") as lan:
+            lan.command("search", key=key)
+            lan.expect("not_found")
+            phone.lan.call_desktop()
+            assert lan.expect("connected")["callback_port"] == DESKTOP_PORT
+
+
 def test_a_stranger_at_the_last_place_is_avoided_but_the_proven_phone_is_not(network, phone, key, lan):
     with Phone(network, STRANGER) as stranger:
         stranger.advertisement_key = os.urandom(32)

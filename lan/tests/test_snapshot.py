@@ -3,9 +3,10 @@
 import pytest
 from dbus_next import Variant
 
+from phone.lan import PHONE_PORT
 from phone.object_tree import ObjectTree
 from support.driver import Driver
-from support.network import BROADCAST, ROUTER, SUBNET
+from support.network import BROADCAST, PHONE, ROUTER, SUBNET
 
 MANAGER = "org.freedesktop.NetworkManager"
 ROOT = "/org/freedesktop/NetworkManager"
@@ -31,14 +32,18 @@ def snapshot(lan, **options):
     return lan.expect("snapshot")
 
 
-def from_programs(computer, **scripts):
-    """The snapshot when these shell scripts are the only programs there are."""
+def only_programs(computer, **scripts):
+    """The environment in which these shell scripts are the only programs there are."""
     folder = computer.home / "bin"
     folder.mkdir()
     for name, script in scripts.items():
         (folder / name).write_text(f"#!/bin/sh\n{script}\n")
         (folder / name).chmod(0o700)
-    with Driver(computer, "lan-driver", env={"PATH": str(folder)}) as lan:
+    return {"PATH": str(folder)}
+
+
+def from_programs(computer, **scripts):
+    with Driver(computer, "lan-driver", env=only_programs(computer, **scripts)) as lan:
         return snapshot(lan, programs=True)
 
 
@@ -101,6 +106,15 @@ def test_the_programs_output_is_read_line_by_line(computer):
     assert found["broadcasts"] == ["192.168.1.255", "10.1.0.9", "10.2.2.255", "10.3.2.255", "10.4.2.255"]
     assert found["gateways"] == ["192.168.1.1"]
     assert found["ssid"] == "-getairportnetwork en1"
+
+
+def test_the_programs_inherit_no_socket(computer, phone, key):
+    count_sockets = 'n=0; for fd in /proc/$$/fd/*; do [ -S "$fd" ] && n=$((n + 1)); done'
+    ifconfig = f'{count_sockets}; echo "inet 10.$n.0.1 netmask 255.255.0.0"'
+    with Driver(computer, "lan-driver", env=only_programs(computer, ifconfig=ifconfig)) as lan:
+        lan.command("search", key=key, last=[PHONE, PHONE_PORT])
+        lan.expect("connected")
+        assert snapshot(lan, programs=True)["subnets"] == ["10.0.0.0/16"]
 
 
 @pytest.mark.parametrize(
