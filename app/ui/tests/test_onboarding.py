@@ -23,6 +23,8 @@ def test_a_typed_code_is_checked_before_it_is_sent_and_then_pairs(unpaired, phon
 def test_a_picture_pairs_in_place_of_another_computer_until_the_phone_is_forgotten(unpaired, phone, computer):
     page, picture = unpaired, computer.home / "code.png"
     picture.write_bytes(pictures.landscape(0))
+    # The file field is there from the start, but a picture counts only once the runtime has answered.
+    page.wait_text("#choose")
     page.type("#file", str(picture))
     page.wait_text(".err", "No Kavex code was found")
 

@@ -47,6 +47,47 @@ def test_the_log_is_shown_saved_and_sent_only_after_a_yes(window, phone, compute
     page.wait_gone(".sheet")
 
 
+# Where on the screen each of two parts of a text begins, in the first element that holds it.
+PLACES = """
+    const [selector, ...parts] = arguments;
+    const left = (part) => {
+        for (const element of document.querySelectorAll(selector)) {
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+            for (let node; (node = walker.nextNode()); ) {
+                const at = node.data.indexOf(part);
+                if (at < 0) continue;
+                const range = document.createRange();
+                range.setStart(node, at);
+                range.setEnd(node, at + part.length);
+                return range.getBoundingClientRect().left;
+            }
+        }
+        return null;
+    };
+    return parts.map(left);
+"""
+
+
+def test_a_code_and_a_time_keep_their_order_in_a_right_to_left_language(window, phone):
+    page = window
+    page.click("[data-tab=settings]")
+    page.click("#lang option[value=ur]")
+    phone.logs.outcome["code"] = "12-AB"
+
+    page.click("#lgsend")
+    page.click("#lg-yes")
+    page.wait_text(".lgplaces", "12-AB")
+    for selector in (".sheet p", ".lgplaces span"):
+        digits, letters = page.script(PLACES, selector, "12", "AB")
+        assert digits < letters, selector
+    page.click("#lg-close")
+
+    page.click("[data-tab=calls]")
+    time, half_of_the_day = page.wait_text(".row .when").split()
+    digits, letters = page.script(PLACES, ".row .when", time, half_of_the_day)
+    assert digits < letters
+
+
 def test_each_debugging_code_is_drawn_and_escape_closes_it_before_a_call(window, phone):
     page, drawing = window, "document.querySelector('.qrcode path')?.getAttribute('d')"
     phone.debugging.show()

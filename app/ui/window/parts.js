@@ -24,6 +24,15 @@ export function page(content, className = "") {
   return html`<div class="${classes("page", className)}"><div class="wrap">${content}</div></div>`;
 }
 
+// Stands in for a value while a text is cut around it. No text of the table holds it.
+const VALUE_MARK = "\u0000";
+
+/** The text of `key` with `code` as its one value, which stays whole and in its own order. */
+export function withCode(key, code) {
+  const [before, after = ""] = T(key, VALUE_MARK).split(VALUE_MARK);
+  return html`${before}<bdi class="code">${code}</bdi>${after}`;
+}
+
 /** The state of the link as {tone, text}. */
 export function linkStatus() {
   const { phase, gate } = S.link;

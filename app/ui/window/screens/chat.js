@@ -10,7 +10,7 @@ import { ICON } from "../../shared/icons.js";
 import { isNumber } from "../../shared/numbers.js";
 import { render } from "../../shared/render.js";
 import { senderName, threadOf } from "../conversations.js";
-import { backBtn, iconButton } from "../parts.js";
+import { backBtn, iconButton, withCode } from "../parts.js";
 import { S } from "../state.js";
 import { copyText } from "../toast.js";
 import { composer, focusComposer, wireComposer } from "./composer.js";
@@ -88,7 +88,8 @@ function message(text, index, texts) {
     !seen.has(id) && "new",
     language() === "fa" && joins(text, texts[index + 1]) && "joined",
   );
-  const copy = otp && html`<div class="otp"><button data-otp="${otp}">${T("copy_code", otp)}</button></div>`;
+  const copyButton = otp && html`<button data-otp="${otp}">${withCode("copy_code", otp)}</button>`;
+  const copy = otp && html`<div class="otp">${copyButton}</div>`;
   return html`
     ${newDay && html`<div class="daychip" data-key="${dayKey(date)}">${dayLabel(date)}</div>`}
     <div class="${look}" data-key="t${id}">

@@ -5,6 +5,7 @@ import { api } from "../../shared/bridge.js";
 import { onClick, patch } from "../../shared/dom.js";
 import { html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
+import { withCode } from "../parts.js";
 import { closeSheet, openSheet, sheetCard } from "../sheet.js";
 import { S } from "../state.js";
 import { saveLogFile } from "./settings.js";
@@ -24,7 +25,7 @@ const button = (id, label, command, look = "") =>
   html`<button class="${look}" id="${id}" data-cmd="${command}">${label}</button>`;
 
 function phoneReportText(android) {
-  if (android?.state === "sent") return T("w_lg_ph_sent", android.code);
+  if (android?.state === "sent") return withCode("w_lg_ph_sent", android.code);
   return android?.state === "waits" ? T("w_lg_ph_waits") : T("w_lg_ph_sending");
 }
 
@@ -74,7 +75,7 @@ function content(relay) {
     case "finishing":
       return sending(relay);
     case "done":
-      return outcome(T("w_lg_done"), [paragraph(T("w_lg_done_d", detail.code)), progress(relay)]);
+      return outcome(T("w_lg_done"), [paragraph(withCode("w_lg_done_d", detail.code)), progress(relay)]);
     case "kept":
       return outcome(T("w_lg_done"), paragraph(T("w_lg_kept_d")));
     case "refused":
