@@ -81,7 +81,8 @@ void run(platform::Application& application) {
     SoundServerMicrophone microphone{services.sound};
     // After all that their tasks use, so that they are joined before any of it goes.
     WorkerPool workers{"kavex-pool", worker_threads};
-    WorkerPool thumbnail_workers{"kavex-thumb", thumbnail_threads};
+    // A thumbnail can do without: one that no thread can fetch is answered "not found".
+    WorkerPool thumbnail_workers{"kavex-thumb", thumbnail_threads, WorkerPool::Shortage::Drop};
 
     Shell shell{setup,
                 {runtime, application, workers, thumbnail_workers, *windows.main, windows.panel.get(), *tray,

@@ -8,8 +8,7 @@ void Navigation::show_main() {
 }
 
 void Navigation::show_main_if_stranded() {
-    // Some desktops take their tray away for as long as the screen is locked.
-    if (!main_.visible() && !tray_.hosted() && !lock_.locked()) show_main();
+    if (!main_.visible() && !tray_.hosted()) show_main();
 }
 
 void Navigation::hide_main() {

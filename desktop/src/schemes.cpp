@@ -25,13 +25,34 @@ std::optional<WebResponse> picture(const std::optional<Bytes>& jpeg, const char*
     return WebResponse{"image/jpeg", {{"cache-control", caching}}, std::string{text_of(*jpeg)}};
 }
 
+/// Answers "not found" if it is dropped unanswered, as the work that was to answer may never run: no
+/// thread to be had, or the program ending. A request left open would keep its picture loading for good.
+class AnswerOnce {
+public:
+    explicit AnswerOnce(Respond respond) : respond_(std::move(respond)) {}
+    AnswerOnce(AnswerOnce&& other) noexcept : respond_(std::exchange(other.respond_, nullptr)) {}
+    AnswerOnce(const AnswerOnce&) = delete;
+    AnswerOnce& operator=(const AnswerOnce&) = delete;
+    AnswerOnce& operator=(AnswerOnce&&) = delete;
+    ~AnswerOnce() {
+        if (respond_) respond_(std::nullopt);
+    }
+
+    void operator()(std::optional<WebResponse> answer) {
+        std::exchange(respond_, nullptr)(std::move(answer));
+    }
+
+private:
+    Respond respond_;
+};
+
 }  // namespace
 
 void Schemes::serve(std::string_view scheme, std::string_view path, Respond respond) const {
     if (scheme == thumb_scheme) {
         thumbnails.run(
             [&from = runtime, id = item_id_in(path)] { return picture(from.thumb(id), "no-store"); },
-            std::move(respond));
+            AnswerOnce{std::move(respond)});
     } else if (scheme == photo_scheme) {
         respond(picture(runtime.photo(name_in(path)), "max-age=86400"));
     } else {

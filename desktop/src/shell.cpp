@@ -50,6 +50,10 @@ private:
     void connect_window(WebWindow& window, Drops::Target target);
     void connect_panel();
     void connect_tray();
+    /// Brings the main window back if the tray has gone for good.
+    void check_stranded();
+
+    bool checking_stranded_ = false;
 
     CommandTable command_table_ = commands.table();
 };
@@ -104,11 +108,21 @@ void Shell::Wiring::connect_tray() {
         .hosted_changed =
             [this] {
                 preferences.follow_tray();
-                outside.loop.post_after(bar_restart_time, [this] { navigation.show_main_if_stranded(); });
+                check_stranded();
             },
         .drag = Drops::icon_accepts,
         .drop = [this](const Paths& paths) { return drops.dropped_on_icon(paths); },
     };
+}
+
+void Shell::Wiring::check_stranded() {
+    if (std::exchange(checking_stranded_, true)) return;
+    outside.loop.post_after(bar_restart_time, [this] {
+        checking_stranded_ = false;
+        // Some desktops take their tray away for as long as the screen is locked: the user will see
+        // whether it has come back once it is unlocked.
+        outside.screen_lock.locked() ? check_stranded() : navigation.show_main_if_stranded();
+    });
 }
 
 Shell::Shell(Setup setup, const Backends& backends)

@@ -53,6 +53,15 @@ TEST_F(PagesTest, PicturesComeFromTheRuntime) {
     EXPECT_FALSE(fetch(thumb_scheme, "/i-3"));
 }
 
+TEST_F(PagesTest, AThumbnailThatNoThreadFetchesIsNotFound) {
+    runtime.pictures = {{"i:1", "thumb"}};
+    std::vector<std::optional<WebResponse>> answers;
+    shell->serve(thumb_scheme, "/i-1", [&](auto answer) { answers.push_back(std::move(answer)); });
+    thumbnail_workers.tasks.clear();
+    ASSERT_THAT(answers, SizeIs(1));
+    EXPECT_FALSE(answers[0]);
+}
+
 TEST_F(PagesTest, AnAssetIsServedByItsExactPathAndOnlyWhole) {
     constexpr auto hello = "\x0f\x02\x80hello\x03"sv;
     const Asset assets[] = {

@@ -108,5 +108,17 @@ TEST_F(TrayTest, TheWindowIsNeverLeftHiddenWithoutATray) {
     EXPECT_TRUE(main.visible() && main.minimized());
 }
 
+TEST_F(TrayTest, ATrayThatIsGoneAfterTheScreenIsUnlockedGivesTheWindowBack) {
+    main.on.close();
+    services.is_locked = true;
+    tray.host(false);
+    loop.advance(1min);
+    EXPECT_FALSE(main.visible()) << "the bar may return with the unlock";
+
+    services.is_locked = false;
+    loop.advance(10s);
+    EXPECT_TRUE(main.visible());
+}
+
 }  // namespace
 }  // namespace kavex::desktop
