@@ -9,6 +9,12 @@ using engine::BleCmd;
 using engine::Engine;
 using engine::Out;
 
+namespace {
+
+constexpr Duration contacts_spacing = 250ms;
+
+}  // namespace
+
 Io::Io(const AppInfo& info, const std::filesystem::path& data_dir, Shared& shared, const EventSink& sink)
     : Io(info, data_dir, shared, sink,
          LinkChoice::from_setting(environment("KAVEX_TRANSPORT").value_or(""))) {}
@@ -70,12 +76,9 @@ void Io::apply_ble(const BleCmd& command, const engine::LinkFacts& facts) {
 }
 
 void Io::on_changed(const Engine& engine, std::string_view view) {
-    // Each photo that arrives changes this view, and the window can't take all contacts that often.
-    if (view == "contacts") {
-        contacts_postponed_ = !shared_.queue->empty();
-        if (contacts_postponed_) return;
-    }
-    announce(engine, view);
+    if (view != "contacts") return announce(engine, view);
+    contacts_postponed_ = true;
+    announce_postponed(engine, Clock::now(), false);
 }
 
 void Io::announce(const Engine& engine, std::string_view view) const {
@@ -84,8 +87,14 @@ void Io::announce(const Engine& engine, std::string_view view) const {
     sink_(event.set("data", is_signal ? Json{} : engine.view(view)));
 }
 
-void Io::announce_postponed(const Engine& engine) {
-    if (std::exchange(contacts_postponed_, false)) announce(engine, "contacts");
+void Io::announce_postponed(const Engine& engine, Instant now, bool ticking) {
+    // Each photo that arrives changes the contacts, and the window can't take all of them that often,
+    // however fast the photos come. Those that wait may change them again; the tick lets them out anyway.
+    const bool due = now - contacts_told_ >= contacts_spacing && (ticking || shared_.queue->empty());
+    if (!contacts_postponed_ || !due) return;
+    contacts_postponed_ = false;
+    contacts_told_ = now;
+    announce(engine, "contacts");
 }
 
 void Io::stop_everything() {

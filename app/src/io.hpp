@@ -25,8 +25,9 @@ public:
 
     /// Tells the pages of a view that has changed.
     void announce(const engine::Engine& engine, std::string_view view) const;
-    /// Makes up for the announcements that `apply` put off while more messages were waiting.
-    void announce_postponed(const engine::Engine& engine);
+    /// Makes up for an announcement that `apply` put off, once it is due. Due on every turn of the loop;
+    /// `ticking` on a turn that is the tick.
+    void announce_postponed(const engine::Engine& engine, Instant now, bool ticking);
 
     /// Ends every link, stream and transfer, for an engine that is about to go.
     void stop_everything();
@@ -46,6 +47,7 @@ private:
     Shared& shared_;
     const EventSink& sink_;
     bool contacts_postponed_ = false;
+    Instant contacts_told_{};  ///< When the pages last heard of the contacts.
 
     LanLink lan_;
     WifiPath wifi_;

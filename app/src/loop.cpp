@@ -81,7 +81,7 @@ void Loop::run() {
         const bool retry_asked = message && is_storage_retry(*message);
         watch_storage(retry_asked);
         if (!retry_asked) message ? handle(std::move(*message)) : tick();
-        if (!message || queue_.empty()) io_.announce_postponed(*engine_);
+        io_.announce_postponed(*engine_, Clock::now(), !message);
     }
     wind_up();
 }
