@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "data/samples.hpp"
 
 namespace kavex::engine::samples {
@@ -53,6 +55,28 @@ TEST(HiddenTexts, ACutEndsAtItsDateAndItsRow) {
     take_log(stores, rows);
     EXPECT_THAT(stores.hidden.threads, SizeIs(1));
     EXPECT_THAT(ids_of(stores.texts), ElementsAre("b49"));
+}
+
+TEST(HiddenTexts, DatesAtTheEndsOfTimeLieFarApart) {
+    constexpr Timestamp first = std::numeric_limits<Timestamp>::min();
+    constexpr Timestamp last = std::numeric_limits<Timestamp>::max();
+    const std::string carol = "+44 20 7000";
+    Stores stores;
+    stores.hidden.delete_text(received("ancient", "expired", first));
+    stores.hidden.delete_text(logged(2, "by row", first));
+    stores.hidden.add_cut({.peer = bob, .up_to = first}, cc);
+    stores.hidden.add_cut({.peer = carol, .up_to = last}, cc);
+    const Json::Array rows{row_in(1, "expired", first), row_in(2, "by row", last),
+                           row_in(3, "after the cut", last).set("num", bob),
+                           row_in(4, "before the cut", first).set("num", carol)};
+    EXPECT_EQ(take_log(stores, rows), 1);
+    EXPECT_THAT(ids_of(stores.texts), ElementsAre("b1", "b2", "b3"));
+
+    UnreadCounts unread;
+    const Gone late = Row{.b = "1", .ts = last};
+    EXPECT_THAT(apply_hide(stores.texts, unread, {}, {&late, 1}, cc).gone_ids, IsEmpty());
+    const auto items = thread(std::vector{received("live", "x", first)}, noon);
+    EXPECT_EQ(std::get<Cut>(items.back()), (Cut{.peer = ann, .ts = first, .old = first}));
 }
 
 TEST(HideItems, FindTheStoredTextsThatTheyMean) {
