@@ -78,9 +78,16 @@ class Computer:
 
     def resolve(self, names, address):
         """Programs started from now on find the host `names` at `address`."""
-        hosts = self.folder / "hosts"
-        hosts.write_text(f"127.0.0.1 localhost\n{address} {' '.join(names)}\n")
-        self.mount("--bind", hosts, "/etc/hosts")
+        text = f"127.0.0.1 localhost\n{address} {' '.join(names)}\n"
+        if Path("/etc/hosts").exists():
+            hosts = self.folder / "hosts"
+            hosts.write_text(text)
+            self.mount("--bind", hosts, "/etc/hosts")
+            return
+        # A system freshly made by debootstrap has no /etc/hosts to mount over: lay one over /etc.
+        upper, work = (Path(tempfile.mkdtemp(dir=self.folder)) for _ in range(2))
+        (upper / "hosts").write_text(text)
+        self.mount("-t", "overlay", "overlay", "-o", f"lowerdir=/etc,upperdir={upper},workdir={work}", "/etc")
 
     def log(self, name):
         """All that the programs of this name have logged."""
