@@ -10,9 +10,6 @@ class Report:
     def at_most(self, target, name, unit, figure, baseline):
         self._row(name, unit, figure, baseline, "<=", target, figure <= target * baseline)
 
-    def at_least(self, target, name, unit, figure, baseline):
-        self._row(name, unit, figure, baseline, ">=", target, figure >= target * baseline)
-
     def _row(self, name, unit, figure, baseline, relation, target, met):
         ratio = f"{figure / baseline:6.2f}" if baseline else "     -"
         print(

@@ -5,7 +5,7 @@
 #include "kavex_base/environment.hpp"
 #include "kavex_base/thread.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 
 namespace kavex::app {
 
@@ -47,7 +47,7 @@ void CallSound::voice(bool on, Instant now) {
 void CallSound::start(Instant now) {
     jitter_->clear();
     auto tap = environment("KAVEX_ECHO") == "0" ? nullptr : std::make_shared<audio::FarTap>();
-    app_log.info("call sound: echo handling {}", tap ? "on" : "off");
+    logger.info("call sound: echo handling {}", tap ? "on" : "off");
     if (environment("KAVEX_FAKE_MIC")) {
         start_tone();
     } else {
@@ -59,7 +59,7 @@ void CallSound::start(Instant now) {
 }
 
 void CallSound::stop() {
-    if (playback_) app_log.debug("call sound: {} underruns", jitter_->underruns());
+    if (playback_) logger.debug("call sound: {} underruns", jitter_->underruns());
     tone_ = {};
     capture_.reset();
     playback_.reset();
@@ -85,7 +85,7 @@ void CallSound::open_speaker(std::shared_ptr<audio::FarTap> tap) {
         playback_ = std::move(*playback);
         return;
     }
-    app_log.warn("speaker: {}", playback.error());
+    logger.warn("speaker: {}", playback.error());
     sink_({{"ev", "audio"}, {"what", "speaker"}, {"ok", false}, {"why", playback.error()}});
 }
 
@@ -101,7 +101,7 @@ void CallSound::open_mic(Instant now) {
         return;
     }
     watch_->silence_deadline.reset();
-    app_log.warn("microphone: {}", capture.error());
+    logger.warn("microphone: {}", capture.error());
     mic_error(capture.error());
 }
 

@@ -4,7 +4,7 @@
 
 #include "kavex_base/thread.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 #include "loop.hpp"
 
 namespace kavex::app {
@@ -107,7 +107,7 @@ void Runtime::stop() {
     if (core.ended.closed()) return parts_->thread.join();
 
     // It waits for a disk, a name server or the user at a prompt; quitting must not.
-    app_log.warn("runtime: still busy, not waiting any longer");
+    logger.warn("runtime: still busy, not waiting any longer");
     parts_->thread.detach();
 }
 

@@ -5,11 +5,10 @@
 #include <fmt/core.h>
 
 #include "kavex_base/text.hpp"
+#include "kavex_core/network.hpp"
 
 namespace kavex::lan {
 namespace {
-
-constexpr std::uint16_t usual_phone_port = 47821;
 
 // How long a connect may take: the less likely the phone is there, the shorter.
 constexpr Duration offered_limit = 1500ms;
@@ -35,7 +34,7 @@ std::vector<T> first(std::size_t count, std::vector<T> list) {
 }
 
 std::uint16_t or_usual(std::uint16_t port) {
-    return port != 0 ? port : usual_phone_port;
+    return port != 0 ? port : core::usual_phone_port;
 }
 
 /// The connection attempts of one round, and what they saw.
@@ -149,7 +148,7 @@ std::vector<Candidate> code_places(const PairCode& code, std::vector<Hit> hits,
         }
     };
     add_hits(true);
-    for (const std::string& gateway : gateways) add({{gateway, usual_phone_port}, "gateway", true});
+    for (const std::string& gateway : gateways) add({{gateway, core::usual_phone_port}, "gateway", true});
     add_hits(false);
     if (code.last) add({*code.last, "last"});
 

@@ -2,7 +2,7 @@
 
 #include "kavex_base/overloaded.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 
 namespace kavex::app {
 
@@ -22,7 +22,7 @@ void BluetoothLink::scan_when_due(Instant now) {
     const bool was_in_use = schedule_.in_use();
     const auto scan = schedule_.take_due(now);
     if (!scan) return;
-    if (!was_in_use) app_log.info("link: looking over Bluetooth too");
+    if (!was_in_use) logger.info("link: looking over Bluetooth too");
     if (!ble_) ble_.emplace([&queue = queue_](ble::Event event) { queue.post(std::move(event)); }, central_);
     ble_->scan(scan->key, scan->pairing);
 }
@@ -60,7 +60,7 @@ In BluetoothLink::to_input(ble::Event event) {
             return In::Tick{};
         },
         [this](ble::Unavailable& unavailable) -> In {
-            app_log.warn("bluetooth unavailable: {}", unavailable.why);
+            logger.warn("bluetooth unavailable: {}", unavailable.why);
             if (schedule_.in_use()) report(std::move(unavailable.why));
             return In::Tick{};
         });

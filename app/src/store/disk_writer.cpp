@@ -5,7 +5,7 @@
 #include "kavex_base/durable.hpp"
 #include "kavex_base/thread.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 #include "store/seal.hpp"
 
 namespace kavex::app {
@@ -56,7 +56,7 @@ void DiskWriter::write_waiting(std::unique_lock<std::mutex>& lock) {
 bool DiskWriter::write(const Save& save) {
     const bool written =
         save.key ? file_.replace(seal(*save.key, save.text)) : file_.replace(bytes_of(save.text));
-    if (!written) storage_log.warn("storage: the state could not be saved");
+    if (!written) storage_logger.warn("storage: the state could not be saved");
     if (!written && !failed_before_) failing_();
     failed_before_ = !written;
     return written;

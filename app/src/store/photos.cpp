@@ -4,7 +4,7 @@
 
 #include "kavex_engine/ids.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 #include "store/state_file.hpp"
 
 namespace kavex::app {
@@ -33,8 +33,8 @@ void Photos::forget() const {
     std::error_code error;
     std::filesystem::remove_all(folder_, error);
     if (error && error != std::errc::no_such_file_or_directory) {
-        storage_log.warn("storage: the contact photos could not be removed ({})",
-                         name_of(IoError::from_errno(error.value()).kind));
+        storage_logger.warn("storage: the contact photos could not be removed ({})",
+                            name_of(IoError::from_errno(error.value()).kind));
     }
     make_folder();
 }

@@ -4,7 +4,7 @@
 
 #include "kavex_base/durable.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 #include "store/seal.hpp"
 
 namespace kavex::app {
@@ -48,7 +48,7 @@ bool StateFile::make_owed_copy() {
     const auto content = read();
     const bool kept =
         content ? write_private(lost_name, bytes_of(*content)) : content.error().kind == ErrorKind::NotFound;
-    if (!kept) storage_log.warn("storage: no copy of the sealed state could be kept");
+    if (!kept) storage_logger.warn("storage: no copy of the sealed state could be kept");
     copy_owed_ = !kept;
     return kept;
 }

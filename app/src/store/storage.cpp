@@ -6,7 +6,7 @@
 #include "kavex_base/text.hpp"
 #include "kavex_core/crypto.hpp"
 
-#include "log.hpp"
+#include "logger.hpp"
 #include "store/seal.hpp"
 
 namespace kavex::app {
@@ -61,23 +61,23 @@ std::optional<std::string> Storage::load_state(Prompt prompt) {
 std::optional<std::string> Storage::unreadable(const IoError& error) {
     // The trouble may pass, as a lock does.
     if (vault_) blocked_ = VaultErr::locked_status;
-    storage_log.warn("storage: the state file could not be read ({})", name_of(error.kind));
+    storage_logger.warn("storage: the state file could not be read ({})", name_of(error.kind));
     return std::nullopt;
 }
 
 std::optional<std::string> Storage::open_plain(std::string content) {
     if (!is_sealed(content)) return content;
     sealed_on_disk_ = true;
-    storage_log.warn("storage: state file is Keychain-sealed and cannot be opened in plain mode");
+    storage_logger.warn("storage: state file is Keychain-sealed and cannot be opened in plain mode");
     return std::nullopt;
 }
 
 std::optional<std::string> Storage::open_unsealed(std::string content) {
     if (!is_utf8(content) || !trim(content).starts_with('{')) {
-        storage_log.warn("storage: unrecognized state format");
+        storage_logger.warn("storage: unrecognized state format");
         return std::nullopt;
     }
-    storage_log.info("storage: loaded earlier unsealed state; next save will protect it with Keychain");
+    storage_logger.info("storage: loaded earlier unsealed state; next save will protect it with Keychain");
     return content;
 }
 
@@ -87,18 +87,18 @@ std::optional<std::string> Storage::open_sealed(std::string_view content, Prompt
     if (key) {
         if (auto text = unseal(*key, content)) return text;
         lose_key();
-        storage_log.warn("storage: sealed state could not be opened (key mismatch or damaged file)");
+        storage_logger.warn("storage: sealed state could not be opened (key mismatch or damaged file)");
     } else if (key.error().kind == NotFound) {
         lose_key();
-        storage_log.warn("storage: keychain key missing for sealed state; re-pairing needed");
+        storage_logger.warn("storage: keychain key missing for sealed state; re-pairing needed");
     } else if (key.error().kind == Duplicate) {
         blocked_ = 0;
-        storage_log.warn(
+        storage_logger.warn(
             "storage: unexpected duplicate from keychain on read, keeping sealed state untouched");
     } else {
         blocked_ = key.error().status;
-        storage_log.warn("storage: keychain unavailable (status={}), keeping sealed state untouched",
-                         *blocked_);
+        storage_logger.warn("storage: keychain unavailable (status={}), keeping sealed state untouched",
+                            *blocked_);
     }
     return std::nullopt;
 }
@@ -124,8 +124,8 @@ void Storage::save_state(std::string text, Prompt prompt) {
 void Storage::save_plain(std::string text) {
     sealed_on_disk_ = sealed_on_disk_ || file_.is_sealed_on_disk();
     if (!sealed_on_disk_) return writer_.save({.text = std::move(text)});
-    storage_log.warn("storage: refusing to overwrite Keychain-sealed state in plain mode");
-    storage_log.warn("storage: the state could not be saved");
+    storage_logger.warn("storage: refusing to overwrite Keychain-sealed state in plain mode");
+    storage_logger.warn("storage: the state could not be saved");
 }
 
 void Storage::hold_back(std::string text) {
@@ -162,7 +162,7 @@ std::expected<StateKey, VaultErr> Storage::key_for_saving(Prompt prompt) {
     if (key) return key;
     if (key.error().kind == NotFound) return create_key(prompt);
     if (key.error().kind == Unavailable) {
-        storage_log.warn("storage: keychain unavailable on save (status={})", key.error().status);
+        storage_logger.warn("storage: keychain unavailable on save (status={})", key.error().status);
     }
     return key;
 }
@@ -171,20 +171,20 @@ std::expected<StateKey, VaultErr> Storage::create_key(Prompt prompt) {
     const auto fresh = core::random<sizeof(StateKey)>();
     const auto stored = vault_->set(fresh, prompt);
     if (stored) {
-        storage_log.info("storage: created state key in Keychain");
+        storage_logger.info("storage: created state key in Keychain");
         key_ = fresh;
         return fresh;
     }
     if (stored.error().kind == Duplicate) {
         const auto theirs = get_cached_or_vault_key(prompt);
         if (!theirs) {
-            storage_log.warn("storage: keychain duplicate race could not be read ({})",
-                             describe(theirs.error()));
+            storage_logger.warn("storage: keychain duplicate race could not be read ({})",
+                                describe(theirs.error()));
         }
         return theirs;
     }
     if (stored.error().kind == Unavailable) {
-        storage_log.warn("storage: could not store key in Keychain (status={})", stored.error().status);
+        storage_logger.warn("storage: could not store key in Keychain (status={})", stored.error().status);
     }
     return std::unexpected{stored.error()};
 }

@@ -12,6 +12,9 @@
 /// Addresses and subnets, and where on them the phone and this computer are.
 namespace kavex::core {
 
+/// The TCP port of a phone that names none.
+inline constexpr std::uint16_t usual_phone_port = 47821;
+
 /// Where a phone listens.
 struct Place {
     std::string host;

@@ -9,7 +9,7 @@
 
 namespace kavex::engine {
 
-/// What the phone, "the bridge" to the notes, has said of itself. It outlasts a lost link.
+/// What the phone, which the event log calls "the bridge", has said of itself. It outlasts a lost link.
 class Bridge {
 public:
     explicit Bridge(Step& step) : step_(step) {}

@@ -2,13 +2,13 @@
 
 #include "kavex_base/base64.hpp"
 #include "kavex_base/text.hpp"
+#include "kavex_core/network.hpp"
 #include "kavex_core/qr_image.hpp"
 
 namespace kavex::engine {
 namespace {
 
 constexpr auto offer_lifetime = 25s;
-constexpr std::uint16_t usual_phone_port = 47821;
 
 }  // namespace
 
@@ -83,7 +83,8 @@ void Pairing::cancel() {
 void Pairing::find_phone() {
     if (offer()) step_.emit(BleCmd::Scan{.pairing = true});
     if (offer() && !lan_.resting()) {
-        step_.emit(LanCmd::Pair{.addrs = offer()->ips, .port = offer()->port.value_or(usual_phone_port)});
+        step_.emit(
+            LanCmd::Pair{.addrs = offer()->ips, .port = offer()->port.value_or(core::usual_phone_port)});
     } else {
         step_.emit(LanCmd::Stop{});
     }
