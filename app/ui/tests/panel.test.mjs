@@ -50,6 +50,9 @@ test("the recent list is the five newest of call groups and conversations", () =
   assert.deepEqual(shown("all"), ["t1", "t2", "t3", "111 2/3", "t4"]);
   assert.deepEqual(shown("calls"), ["111 2/3", "222 0/1"]);
   assert.deepEqual(shown("messages"), ["t1", "t2", "t3", "t4", "t9"]);
+  // Whatever has no time is the oldest, and leaves the order of the others alone.
+  const undated = recentItems([{ num: "333", type: 3 }, ...calls], [{ peer: "t?" }, ...threads], "all");
+  assert.deepEqual(undated.map(label), ["t1", "t2", "t3", "111 2/3", "t4"]);
 });
 
 test("the battery is low only while it does not charge, and shows only for a level that can be one", () => {

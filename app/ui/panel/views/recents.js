@@ -28,12 +28,15 @@ const SPACER = html`<span class="qbtn-spacer"></span>`;
 let filter = "all";
 let callsSeenSig = "";
 
-/** The newest of {time, group} and {time, thread}. Of two at the same time the call comes first. */
+/**
+ * The newest of {time, group} and {time, thread}. Of two at the same time the call comes first. One
+ * without a time counts as the oldest: a missing time would leave the sort without an order.
+ */
 export function recentItems(calls, threads, shown) {
   const groups = shown === "messages" ? [] : groupCalls(calls);
   const items = [
-    ...groups.map((group) => ({ time: group.call.ts, group })),
-    ...(shown === "calls" ? [] : threads).map((thread) => ({ time: thread.date, thread })),
+    ...groups.map((group) => ({ time: group.call.ts || 0, group })),
+    ...(shown === "calls" ? [] : threads).map((thread) => ({ time: thread.date || 0, thread })),
   ];
   return items.sort((a, b) => b.time - a.time).slice(0, RECENT_LIMIT);
 }
