@@ -7,6 +7,11 @@ THUMBNAILS_IN_VIEW = """[...document.querySelectorAll(".pcell img")]
     .every((picture) => picture.matches(".in") || picture.getBoundingClientRect().top > innerHeight)"""
 
 
+# The network that a phone makes when this computer and it share none. Nothing listens at its address,
+# so the transfer waits for this computer to join.
+HOTSPOT = {"ssid": "DIRECT-Aurora 8", "pass": "x7Kq-29fL-m3Ta", "ip": ["127.0.0.1"]}
+
+
 def holiday_files():
     return [PhoneFile("Lake at dawn.mp4", bytes(6_400_000)), *sample.photos(5)]
 
@@ -26,6 +31,13 @@ def transfer(stage):
     stall.lift()
     wait_for(page, ".fcard.ok")
     yield "files-done", page
+    phone.files.answer = HOTSPOT
+    phone.files.offer(*holiday_files())
+    page.click("#fyes")
+    wait_for(page, ".fjoin")
+    yield "files-joining", page
+    page.click("#fstop")
+    wait_for(page, "#fdrop")
     phone.files.answer = {"err": "hotspot_failed"}
     phone.files.offer(*holiday_files())
     page.click("#fyes")

@@ -1,7 +1,7 @@
 """The scenes of the floating panel."""
 
 from phone import sample
-from screenshots.files import holiday_files
+from screenshots.files import HOTSPOT, holiday_files
 
 
 def opened(stage):
@@ -18,6 +18,11 @@ def fitted(page, selector):
         && (main.scrollHeight - main.clientHeight <= 1 || innerHeight >= 580))
         (document.querySelector("#panel"), document.querySelector("main"))""")
     return page
+
+
+def dragged_over(page, on):
+    """Tells the page what the shell tells it while files are dragged over its window."""
+    page.script("dispatchEvent(new CustomEvent('kavex:kavex', { detail: { ev: 'drag', on: arguments[0] } }));", on)
 
 
 def close(stage):
@@ -43,6 +48,9 @@ def connected(stage):
     page.type("#qr-in", "Count me in")
     yield "panel-reply", fitted(page, "#qr-in")
     page.press("Escape")
+    dragged_over(page, True)
+    yield "panel-drop", fitted(page, "#drop-overlay:not([hidden])")
+    dragged_over(page, False)
     close(stage)
 
     stall = phone.faults.stall(times=None, op="get")
@@ -53,7 +61,18 @@ def connected(stage):
     page.wait("parseInt(document.querySelector('#ft-fill')?.style.width) > 20")
     yield "panel-receiving", fitted(page, "#ft-fill")
     stall.lift()
+    yield "panel-done", fitted(page, ".ft-card.ok")
     page.click("#ft-ok")
+
+    phone.files.answer = HOTSPOT
+    phone.files.offer(*holiday_files())
+    page.wait_text("#ft-yes")
+    opened(stage)
+    page.click("#ft-yes")
+    yield "panel-joining", fitted(page, ".ft-kv")
+    page.click("#ft-stop")
+    page.wait_gone(".ft-card")
+    phone.files.answer = {}
 
 
 def call(stage):
