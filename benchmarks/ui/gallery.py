@@ -1,4 +1,5 @@
-"""A gallery that shows 2,000 items against a new one, and what a pick or a transfer's progress redraws."""
+"""A gallery that shows 2,000 items against a new one, and what a pick or a transfer's progress redraws
+in the window and in the panel."""
 
 from support.network import allow_namespaces
 
@@ -67,6 +68,24 @@ WATCH_PROGRESS = """
 """
 
 
+# The panel's card, from the first report of a moving transfer until it ends. Only its title, bar and
+# line may change: the card that holds them stays, and so does the rest of the panel.
+WATCH_PANEL_PROGRESS = """
+    const figures = ["#ft-title", "#ft-fill", "#ft-meta"].map($);
+    const beside = ({ target }) => !figures.some((figure) => figure.contains(target));
+    window.seen = { reports: 0, changes: 0 };
+    const watcher = new MutationObserver((records) => (seen.changes += records.filter(beside).length));
+    watcher.observe($("#panel"), { subtree: true, childList: true, attributes: true, characterData: true });
+    kavex.listen("kavex", ({ what, data }) => {
+        if (what !== "files") return;
+        // The end of a transfer brings other buttons, which is no progress. Stopped here, the watcher
+        // hears nothing of it: the page drew it in this same task, and records wait for its end.
+        if (data?.stage === "moving") seen.reports += 1;
+        else watcher.disconnect();
+    });
+"""
+
+
 def next_pages_ms(page):
     return statistics.median(page.script(HELPERS + NEXT_PAGE)["ms"] for _ in range(PAGES_TIMED))
 
@@ -102,10 +121,15 @@ def measure_progress(report, stage):
     page.click("[data-tab=keypad]")
     page.wait("!document.querySelector('[data-tab=files] .dot, .anim-tab')")
     page.script(HELPERS + WATCH_PROGRESS)
+    panel = stage.desktop.panel
+    panel.wait("document.querySelector('#ft-fill')")
+    panel.script(HELPERS + WATCH_PANEL_PROGRESS)
     stall.lift()
     stage.desktop.wait_view("files", stage="done")
     changes, reports = page.script("return [seen.changes, seen.reports];")
     report.at_most(0, "nodes changed on another tab, against reports", "nodes", changes, reports)
+    changes, reports = panel.script("return [seen.changes, seen.reports];")
+    report.at_most(0, "panel nodes changed by progress, against reports", "nodes", changes, reports)
 
 
 def main():
