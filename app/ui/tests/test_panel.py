@@ -123,12 +123,19 @@ def test_the_panel_follows_its_content_and_the_main_window(panel, show, window, 
     def height():
         return desktop.panel_window.frame()[3]
 
-    phone.files.offer(PhoneFile("note.txt", b"hello"))
+    phone.files.offer(PhoneFile("old.txt", b"superseded"))
     desktop.main_window.wait_focused()
     show()
+    panel.wait_text("#ft-meta", "1 files")
+    # The newer offer is the one that Accept takes, so it is the one that the card shows.
+    phone.files.offer(PhoneFile("note.txt", b"hello"), PhoneFile("list.txt", b"milk"))
+    panel.wait_text("#ft-meta", "2 files · 9 B")
+    desktop.main_window.wait_focused()
+    desktop.panel_window.wait_hidden()
+    show()
     panel.click("#ft-yes")
-    panel.wait_text(".ft-card.ok", "1 files received.")
-    assert (desktop.saved / "note.txt").read_bytes() == b"hello"
+    panel.wait_text(".ft-card.ok", "2 files received.")
+    assert sorted(path.name for path in desktop.saved.iterdir()) == ["list.txt", "note.txt"]
 
     full = height()
     phone.lan.stop()
