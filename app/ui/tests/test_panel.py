@@ -119,6 +119,26 @@ def test_missed_calls_are_seen_only_by_the_view_that_shows_them(panel, show, pho
     desktop.wait_view("missed", lambda count: count == 0)
 
 
+def test_the_panel_sends_a_chosen_file_and_opens_the_phones_own(show, window, phone, desktop, computer):
+    panel = desktop.panel
+    panel.wait_text(".p-status-line.ok")
+    path = computer.home / "<b>notes & <i>list.txt"
+    path.write_bytes(b"for the phone")
+    phone.files.server.library = sample.photos(3)
+    show()
+    panel.click("#p-pick")
+    desktop.choose_file(path)
+    panel.wait_text(".ft-card.ok", "1 files sent to your phone.")
+    assert phone.files.server.uploads == {path.name: b"for the phone"}
+
+    show()
+    panel.click("#ft-ok")
+    panel.click("#p-phone")
+    desktop.main_window.wait_focused()
+    window.wait_text("#phone h1", "Photos and files on your phone")
+    window.wait("document.querySelectorAll('.pcell img.in').length === 3")
+
+
 def test_the_panel_follows_its_content_and_the_main_window(panel, show, window, phone, desktop):
     def height():
         return desktop.panel_window.frame()[3]

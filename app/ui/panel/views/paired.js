@@ -58,7 +58,12 @@ export function connectedView() {
 }
 
 export function wirePaired() {
-  onClick("#p-pick", api.filesPick);
+  onClick("#p-pick", () => {
+    // The dialog would take the keyboard and the panel hide. Some window managers keep the keyboard from
+    // a dialog that a panel still holding it opened, so the panel steps aside first.
+    api.hide();
+    api.filesPick();
+  });
   onClick("[data-update]", () => {
     api.updateOpen();
     api.hide();
