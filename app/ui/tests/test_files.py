@@ -76,6 +76,24 @@ def test_a_transfer_shows_its_progress_waits_for_a_call_and_can_be_stopped(page,
     wait_until(lambda: contents(desktop.saved) == [], "the half file to go")
 
 
+def test_the_phones_own_wifi_is_shown_to_join_and_its_password_copied(page, phone):
+    # Nothing listens at this address, so the transfer waits for this computer to join.
+    phone.files.answer = {"ssid": "<b>DIRECT-Aurora</b>", "pass": "x7Kq-29fL", "ip": ["127.0.0.1"]}
+    phone.files.offer(PhoneFile("film.mp4", bytes(1000)))
+    page.click("#fyes")
+    page.wait_text(".fjoin .fkv code", "<b>DIRECT-Aurora</b>")
+    assert page.texts(".fmeta, .fpct") == ["", "0%"]
+    page.click("#fcopy")
+    page.wait_text(".toast", "Done")
+    # The page may not read the clipboard, but a field may have it pasted.
+    page.script("document.body.appendChild(document.createElement('textarea')).id = 'pasted'; pasted.focus();")
+    page.press("Control", "v")
+    assert page.script("const { value } = pasted; pasted.remove(); return value;") == "x7Kq-29fL"
+
+    page.click("#fstop")
+    page.wait_text("#fdrop")
+
+
 def test_a_range_of_photos_and_a_file_are_picked_and_saved(page, phone, desktop):
     photos, document = sample.photos(100), PhoneFile(MARKUP, b"a document")
     phone.files.server.library = [*photos, document]
