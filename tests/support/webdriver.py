@@ -55,6 +55,26 @@ class Session:
         return [Page(self, handle) for handle in self.send("GET", "/window/handles")]
 
 
+_LEFTS = """
+    const [selector, ...parts] = arguments;
+    const left = (part) => {
+        for (const element of document.querySelectorAll(selector)) {
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+            for (let node; (node = walker.nextNode()); ) {
+                const at = node.data.indexOf(part);
+                if (at < 0) continue;
+                const range = document.createRange();
+                range.setStart(node, at);
+                range.setEnd(node, at + part.length);
+                return range.getBoundingClientRect().left;
+            }
+        }
+        return null;
+    };
+    return parts.map(left);
+"""
+
+
 class Page:
     """One window's page. Whatever takes a CSS selector waits until its element is there."""
 
@@ -91,6 +111,10 @@ class Page:
         """Waits for a matching element that holds `text`, and returns all of its text."""
         found = wait_until(lambda: [each for each in self.texts(selector) if text in each], f"{text!r} in {selector}")
         return found[0]
+
+    def lefts(self, selector, *parts):
+        """Where on the screen each of these parts of a text begins, in the first element that holds it."""
+        return self.script(_LEFTS, selector, *parts)
 
     def wait_gone(self, selector):
         self.wait("!document.querySelector(arguments[0])", selector)

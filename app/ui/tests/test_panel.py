@@ -170,3 +170,13 @@ def test_the_panel_follows_its_content_and_the_main_window(panel, show, window, 
     window.click("#lang option[value=fa]")
     panel.wait("document.dir === 'rtl' && document.documentElement.dataset.theme === 'dark'")
     panel.wait_text("#f-open", "باز کردن")
+
+
+def test_a_time_keeps_its_order_in_a_right_to_left_language(show, window, desktop):
+    window.click("[data-tab=settings]")
+    window.click("#lang option[value=ur]")
+    panel = desktop.panel
+    show()
+    time, half_of_the_day = panel.wait_text(".r-time", " ").split()
+    digits, letters = panel.lefts(".r-time", time, half_of_the_day)
+    assert digits < letters

@@ -47,27 +47,6 @@ def test_the_log_is_shown_saved_and_sent_only_after_a_yes(window, phone, compute
     page.wait_gone(".sheet")
 
 
-# Where on the screen each of two parts of a text begins, in the first element that holds it.
-PLACES = """
-    const [selector, ...parts] = arguments;
-    const left = (part) => {
-        for (const element of document.querySelectorAll(selector)) {
-            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-            for (let node; (node = walker.nextNode()); ) {
-                const at = node.data.indexOf(part);
-                if (at < 0) continue;
-                const range = document.createRange();
-                range.setStart(node, at);
-                range.setEnd(node, at + part.length);
-                return range.getBoundingClientRect().left;
-            }
-        }
-        return null;
-    };
-    return parts.map(left);
-"""
-
-
 def test_a_code_and_a_time_keep_their_order_in_a_right_to_left_language(window, phone):
     page = window
     page.click("[data-tab=settings]")
@@ -78,13 +57,13 @@ def test_a_code_and_a_time_keep_their_order_in_a_right_to_left_language(window, 
     page.click("#lg-yes")
     page.wait_text(".lgplaces", "12-AB")
     for selector in (".sheet p", ".lgplaces span"):
-        digits, letters = page.script(PLACES, selector, "12", "AB")
+        digits, letters = page.lefts(selector, "12", "AB")
         assert digits < letters, selector
     page.click("#lg-close")
 
     page.click("[data-tab=calls]")
     time, half_of_the_day = page.wait_text(".row .when").split()
-    digits, letters = page.script(PLACES, ".row .when", time, half_of_the_day)
+    digits, letters = page.lefts(".row .when", time, half_of_the_day)
     assert digits < letters
 
 
