@@ -139,17 +139,27 @@ bool Json::operator==(const Json& other) const {
     return value_ == other.value_;
 }
 
-bool Json::assign_members(Object members) {
+void Json::assign_members(Object members, RepeatedKeys repeated) {
     const bool in_order =
         std::ranges::adjacent_find(members, std::greater_equal<>{}, &Member::key) == members.end();
-    const std::size_t given = members.size();
-    if (!in_order) {
+    if (!in_order && repeated == RepeatedKeys::KeepAll) {
+        std::ranges::stable_sort(members, {}, &Member::key);
+    } else if (!in_order) {
         // `unique` keeps the first of equal keys, so the last given must come first.
         std::ranges::reverse(members);
         std::ranges::stable_sort(members, {}, &Member::key);
         members.erase(std::ranges::unique(members, {}, &Member::key).begin(), members.end());
     }
-    return value_.emplace<Object>(std::move(members)).size() == given;
+    value_.emplace<Object>(std::move(members));
+}
+
+bool Json::keys_are_distinct() const {
+    const auto key_repeats = [](const Member& one, const Member& next) { return one.key == next.key; };
+    const auto members = this->members();
+    return std::ranges::adjacent_find(members, key_repeats) == members.end() &&
+           std::ranges::all_of(members,
+                               [](const Member& member) { return member.value.keys_are_distinct(); }) &&
+           std::ranges::all_of(items(), &Json::keys_are_distinct);
 }
 
 }  // namespace kavex

@@ -32,8 +32,8 @@ public:
 
     bool end_object() {
         Json object;
-        const bool distinct = object.assign_members(close().members);
-        return (distinct || repeated_ == RepeatedKeys::KeepLast) && add(std::move(object));
+        object.assign_members(close().members, repeated_);
+        return add(std::move(object));
     }
 
     static bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const std::exception& /*why*/) {

@@ -51,10 +51,15 @@ TEST(Json, WritesSortedCompactValidText) {
     EXPECT_EQ(value.dump(), "{\"a\":{\"b\":[1,2]},\"m\":\"é\\n\\u0001\\\"\uFFFD\",\"r\":2.0,\"z\":null}");
 }
 
-TEST(Json, KeepsTheLastOfARepeatedKeyUnlessToldToRefuse) {
+TEST(Json, KeepsTheLastOfARepeatedKeyUnlessToldToKeepAll) {
     constexpr auto text = R"({"b":1,"a":2,"b":3})";
     EXPECT_EQ(Json::parse(text)->dump(), R"({"a":2,"b":3})");
-    EXPECT_FALSE(Json::parse(text, Json::RepeatedKeys::Refuse));
+    EXPECT_TRUE(Json::parse(text)->keys_are_distinct());
+
+    const Json all = Json::parse(text, Json::RepeatedKeys::KeepAll).value();
+    EXPECT_EQ(all.dump(), R"({"a":2,"b":1,"b":3})");
+    EXPECT_FALSE(all.keys_are_distinct());
+    EXPECT_FALSE(Json::parse(R"([{"x":{"c":1,"c":1}}])", Json::RepeatedKeys::KeepAll)->keys_are_distinct());
 }
 
 TEST(Json, CanBeReplacedByAPartOfItself) {
@@ -95,6 +100,11 @@ TEST(Record, IsWrittenInDeclarationOrderAndReadsBack) {
 TEST(Record, SkipsUnknownKeysAndTakesTheArrayForm) {
     EXPECT_EQ(read_record<Sample>(R"({"new":1,"name":"x"})"), Sample{"x"});
     EXPECT_EQ(read_record<Sample>(R"(["x","Green"])"), (Sample{"x", Colour::Green}));
+}
+
+TEST(Record, TakesTheLaterValueOfAKeyThatAMapGivesTwice) {
+    EXPECT_EQ(read_record<Sample>(R"({"name":"x","groups":{"a":[1],"b":[],"a":[2]}})"),
+              (Sample{"x", Colour::Red, {}, {{"a", {2}}, {"b", {}}}}));
 }
 
 TEST(Record, IsRefusedWholeOverOneFault) {

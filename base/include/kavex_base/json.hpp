@@ -34,7 +34,10 @@ public:
     /// Deeper text is refused, so that no value can overflow the stack.
     static constexpr std::size_t max_depth = 128;
 
-    enum class RepeatedKeys { KeepLast, Refuse };
+    /// What becomes of a key that an object gives twice. `KeepLast` keeps its last value, as most readers
+    /// do. `KeepAll` keeps every member, equal keys side by side in the order given, for a reader that
+    /// judges repeats itself, as the saved records' does.
+    enum class RepeatedKeys { KeepLast, KeepAll };
 
     /// Nothing unless all of `text` is one JSON value.
     [[nodiscard]] static std::optional<Json> parse(std::string_view text,
@@ -109,6 +112,9 @@ public:
 
     bool operator==(const Json& other) const;
 
+    /// False when an object, here or at any depth, holds one key twice: only `KeepAll` makes such values.
+    [[nodiscard]] bool keys_are_distinct() const;
+
 private:
     class Builder;
     using Object = std::vector<Member>;
@@ -122,8 +128,8 @@ private:
         return static_cast<T>(number);
     }
 
-    /// Sorts the members. False if a key came more than once; its last value is kept.
-    bool assign_members(Object members);
+    /// Sorts the members, and treats a key that came more than once as `repeated` says.
+    void assign_members(Object members, RepeatedKeys repeated);
 
     Value value_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -61,7 +63,8 @@ private:
 /// Takes the fields from an object by key, or from an array by position.
 class FieldReader {
 public:
-    explicit FieldReader(const Json& json) : json_(json), ok_(json.is_object() || json.is_array()) {}
+    explicit FieldReader(const Json& json)
+        : json_(json), ok_(json.is_array() || (json.is_object() && each_key_once(json.members()))) {}
 
     void required(std::string_view key, auto& value) {
         const Json* found = next(key);
@@ -76,6 +79,11 @@ public:
     [[nodiscard]] bool ok() const { return ok_ && position_ >= json_.items().size(); }
 
 private:
+    static bool each_key_once(std::span<const Json::Member> members) {
+        return std::ranges::adjacent_find(members, std::ranges::equal_to{}, &Json::Member::key) ==
+               members.end();
+    }
+
     const Json* next(std::string_view key) {
         const std::size_t position = position_++;
         if (position < json_.items().size()) return &json_.at(position);
@@ -157,8 +165,11 @@ template <typename T>
 bool read_container(const Json& json, T& container) {
     container = {};
     if constexpr (Map<T>) {
-        for (const auto& [key, item] : json.members()) {
-            if (!read(item, container[key])) return false;
+        // Of a key given twice, the later value counts.
+        for (const auto& [key, saved] : json.members()) {
+            typename T::mapped_type item{};
+            if (!read(saved, item)) return false;
+            container.insert_or_assign(key, std::move(item));
         }
         return json.is_object();
     } else if constexpr (Tuple<T>) {
@@ -196,7 +207,7 @@ bool read(const Json& json, T& value) {
         return take(json.as_text(), value);
     } else if constexpr (std::same_as<T, Json>) {
         value = json;
-        return true;
+        return json.keys_are_distinct();
     } else if constexpr (std::same_as<T, bool>) {
         return take(json.as_bool(), value);
     } else if constexpr (std::integral<T>) {
@@ -232,11 +243,12 @@ std::string write_record(const T& value) {
     return text;
 }
 
-/// Unknown keys are skipped. A key given twice, a missing required key or a value of the wrong type,
-/// at any depth, refuses the whole text.
+/// Unknown keys are skipped. A key given twice in a record or a `Json` value, a missing required key or a
+/// value of the wrong type, at any depth, refuses the whole text; of a map's key given twice, the later
+/// value counts.
 template <typename T>
 [[nodiscard]] std::optional<T> read_record(std::string_view text) {
-    const auto json = Json::parse(text, Json::RepeatedKeys::Refuse);
+    const auto json = Json::parse(text, Json::RepeatedKeys::KeepAll);
     T value{};
     if (!json || !record::read(*json, value)) return std::nullopt;
     return value;

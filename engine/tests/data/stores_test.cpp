@@ -33,6 +33,13 @@ TEST(SavedStores, ReadBackEqual) {
     EXPECT_EQ(write_record(least.value()), write_record(Stores{}));
 }
 
+TEST(SavedStores, TakeTheLaterCountOfAConversationNamedTwice) {
+    std::string text{full_store};
+    const std::string_view counts = R"("unread":{"1":2,)";
+    text.replace(text.find(counts), counts.size(), R"("unread":{"1":2,"1":7,)");
+    EXPECT_EQ(read_record<Stores>(text).value().unread.at("1"), 7);
+}
+
 TEST(SavedStores, AreRefusedWholeWhenDamaged) {
     const std::pair<std::string_view, std::string_view> damages[] = {
         {R"("contacts":)", R"("Contacts":)"},
