@@ -36,6 +36,15 @@ def family(pid):
     return [pid, *(descendant for child in children for descendant in family(int(child)))]
 
 
+def command_name(pid):
+    """The name that a process runs under, or None once it has ended: a family read a moment ago may
+    already have lost members."""
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except FileNotFoundError:
+        return None
+
+
 def resident_bytes(process):
     return _memory(process, "VmRSS")
 
