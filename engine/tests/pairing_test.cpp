@@ -138,11 +138,31 @@ TEST_F(PairedEngine, AnOfferEndsTheSessionWithoutWaitingForTheLinkToSaySo) {
     EXPECT_EQ(view("link")["phase"], "connected");
 }
 
-TEST_F(PairedEngine, ASessionOfTheOldPairingDoesNotPassForOneOfTheNew) {
+TEST_F(PairedEngine, AnotherPhonesQrIsNotSentToThePhoneWhoseHandshakeIsUnderWay) {
     phone.disconnect();
     phone.link_up();
+    clear();
+    phone.change_key();  // from here on it plays the second phone
+    command({{"cmd", "pair_text"}, {"text", phone.qr_text()}});
+    EXPECT_EQ(phone.count("pair"), 0);
+    EXPECT_THAT(emitted<LanCmd::Disconnect>(), SizeIs(1));
+    EXPECT_THAT(emitted<LanCmd::Pair>(), SizeIs(1));
+    feed(LanIn::Closed{"closed by computer"});
+
+    phone.link_up();
+    EXPECT_EQ(phone.count("pair"), 1);
+    phone.send_plain({{"t", "pair_ok"}});
+    phone.shake_hands();
+    phone.serve();
+    EXPECT_EQ(view("link")["gate"], true);
+}
+
+TEST_F(PairedEngine, ASessionOfTheOldPairingDoesNotPassForOneOfTheNew) {
+    phone.disconnect();
     const Phone another{[](const In&) {}};
     command({{"cmd", "pair_text"}, {"text", another.qr_text()}});
+    phone.link_up();
+    phone.send_plain({{"t", "restart"}});
     phone.shake_hands();
     phone.serve();
     ASSERT_EQ(view("link")["gate"], true);
@@ -152,6 +172,21 @@ TEST_F(PairedEngine, ASessionOfTheOldPairingDoesNotPassForOneOfTheNew) {
     EXPECT_EQ(view("link")["phase"], "connected");
     EXPECT_EQ(view("link")["bridge"], nullptr);
     EXPECT_THAT(changed(), testing::IsSupersetOf({"contacts", "calls", "threads", "missed"}));
+}
+
+TEST_F(PairedEngine, AHandshakePendingWhenThePhoneSaysYesIsMadeAfresh) {
+    phone.disconnect();
+    phone.change_key();
+    command({{"cmd", "pair_text"}, {"text", phone.qr_text()}});
+    phone.link_up();
+    phone.send_plain({{"t", "restart"}});  // a handshake under the old pairing is now pending
+
+    clear();
+    phone.send_plain({{"t", "pair_ok"}});
+    ASSERT_EQ(phone.count("hello"), 1);
+    phone.shake_hands();
+    phone.serve();
+    EXPECT_EQ(view("link")["gate"], true);
 }
 
 TEST_F(PairedEngine, AnotherPhoneInheritsNothing) {

@@ -9,8 +9,8 @@
 
 namespace kavex::lan {
 
-/// The places that lately took a connection without turning out to be the phone. Without this, a stranger
-/// who inherits the phone's address would win every search.
+/// The places that lately took a connection, or called us, without turning out to be the phone. Without
+/// this, a stranger who inherits the phone's address, or who keeps calling, would win every search.
 class UnprovenPlaces {
 public:
     using Clock = std::chrono::steady_clock;
@@ -24,9 +24,14 @@ public:
     [[nodiscard]] std::vector<core::Place> to_avoid(Clock::time_point now) const {
         std::vector<core::Place> places;
         for (const Entry& entry : entries_) {
-            if (now - entry.noted < memory) places.push_back(entry.place);
+            if (entry.fresh(now)) places.push_back(entry.place);
         }
         return places;
+    }
+
+    [[nodiscard]] bool holds(const core::Place& place, Clock::time_point now) const {
+        return std::ranges::any_of(
+            entries_, [&](const Entry& entry) { return entry.place == place && entry.fresh(now); });
     }
 
 private:
@@ -36,6 +41,8 @@ private:
     struct Entry {
         core::Place place;
         Clock::time_point noted;
+
+        [[nodiscard]] bool fresh(Clock::time_point now) const { return now - noted < memory; }
     };
 
     std::vector<Entry> entries_;  ///< Oldest first.

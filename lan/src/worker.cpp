@@ -75,8 +75,10 @@ void Worker::on(RoundOver round) {
 
 void Worker::on(TcpListener::Caller caller) {
     if (connection_ || !wants_paired_phone_) return;
-    cancel_finder();
     const Candidate origin{.place{.host = caller.address.host.text()}, .via = "callback"};
+    // Else a host that keeps calling would stop every search before it could find the phone.
+    if (unproven_.holds(origin.place, UnprovenPlaces::Clock::now())) return;
+    cancel_finder();
     adopt({origin, std::move(caller.stream), "lan: found by callback"});
 }
 
@@ -94,7 +96,7 @@ void Worker::adopt(Found found) {
         .callback_port = listener_.port(),
         .hotspot = found.hotspot,
     });
-    const bool guessed = found.via == "last" || found.via == "gateway";
+    const bool guessed = found.via == "last" || found.via == "gateway" || found.via == "callback";
     guessed_place_ = guessed ? std::optional{found.place} : std::nullopt;
 
     Connection::Reports reports{

@@ -75,7 +75,8 @@ private:
     std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
     std::optional<Connection> connection_;
     std::uint64_t connection_id_ = 0;
-    std::optional<core::Place> guessed_place_;  ///< Where the connection is, if anybody might answer there.
+    /// Where the connection went or came from, if anybody might be there. A caller's has port 0.
+    std::optional<core::Place> guessed_place_;
 
     CallbackListener listener_;
     std::jthread thread_;

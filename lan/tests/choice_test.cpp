@@ -60,6 +60,9 @@ TEST(UnprovenPlaces, RemembersTheLatestSixteenForAMinute) {
     EXPECT_EQ(places.to_avoid(start + 59s).size(), 16);
     EXPECT_EQ(places.to_avoid(start + 59s).front(), at(2));
     EXPECT_THAT(places.to_avoid(start + 60s), ElementsAre(at(5)));
+    EXPECT_TRUE(places.holds(at(5), start + 60s));
+    EXPECT_FALSE(places.holds(at(2), start + 60s));
+    EXPECT_FALSE(places.holds(at(1), start));
 }
 
 TEST(CleanSsid, KeepsOnlyNamesFitToShow) {

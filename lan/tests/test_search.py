@@ -1,6 +1,8 @@
 """Finding the paired phone, and telling why not."""
 
+import contextlib
 import os
+import threading
 
 import pytest
 
@@ -64,6 +66,38 @@ def test_callers_are_turned_away_unless_private_and_wanted(network, lan):
     with network.far.connect(DESKTOP, DESKTOP_PORT, PHONE):
         assert lan.expect("connected")["host"] == PHONE
         assert_turned_away(STRANGER)
+
+
+@contextlib.contextmanager
+def calling_again_and_again(network, source, every=0.2):
+    """A host that connects to the desktop's listener and hangs up, as a port scanner does."""
+    done = threading.Event()
+
+    def call():
+        while not done.wait(every):
+            with contextlib.suppress(OSError):
+                network.far.connect(DESKTOP, DESKTOP_PORT, source, timeout=every).close()
+
+    caller = threading.Thread(target=call)
+    caller.start()
+    try:
+        yield
+    finally:
+        done.set()
+        caller.join()
+
+
+def test_a_stranger_who_keeps_calling_cannot_keep_the_phone_from_being_found(network, phone, key, lan):
+    # Found by mDNS, after the gateway has had its time: longer than the stranger waits between calls.
+    with calling_again_and_again(network, STRANGER):
+        lan.command("search", key=key)
+        for _ in range(5):
+            if lan.expect("connected")["host"] == PHONE:
+                break
+            lan.expect("closed")
+            lan.command("search", key=key)  # as after any connection that came to nothing
+        else:
+            pytest.fail("the stranger's calls kept the phone from being found")
 
 
 def test_another_port_is_taken_when_the_usual_one_is_in_use(network, computer, phone, key):

@@ -55,6 +55,19 @@ def test_a_typed_code_passes_by_a_neighbours_phone(network, phone, kavex):
         assert phone.secret and not neighbour.secret
 
 
+def test_a_new_phones_qr_code_does_not_go_to_the_phone_whose_handshake_is_under_way(network, phone, kavex):
+    kavex.pair(phone)
+    phone.faults.ignore(times=None, t="hello")
+    phone.received.clear()
+    phone.disconnect()
+    phone.expect("hello")
+    with Phone(network, STRANGER) as new:
+        kavex.command("pair_text", text=new.pairing.show().text)
+
+        kavex.wait_linked()
+        assert new.secret and not phone.received.all(t="pair")
+
+
 def test_a_wrong_code_pairs_nothing(phone, kavex):
     phone.pairing.show()
     kavex.command("pair_code", code=typed_code.new_code())

@@ -30,20 +30,28 @@ std::optional<std::string> Pairing::peer_full() const {
     return attempt_ ? attempt_->peer_full : std::nullopt;
 }
 
-void Pairing::pair_with(core::Offer offer, std::optional<Timestamp> deadline) {
-    start_afresh();
-    attempt_ = Attempt{.offer = std::move(offer), .deadline = deadline.value_or(step_.in(offer_lifetime))};
-
-    if (link_.phase() == Phase::Connected) {
-        send_pair(false);
-    } else if (channel_.secure()) {
-        // Waiting for the link to report its loss would let a new one overtake that report.
+void Pairing::pair_with(core::Offer offer) {
+    begin(std::move(offer), step_.in(offer_lifetime));
+    if (channel_.link_up()) {
+        // It may lead to another phone. Waiting for it to report its loss would let a new link overtake
+        // that report.
         link_.disconnect_link();
         link_.on_disconnected("link closed");
     } else {
         hub_.want_scan();
     }
     step_.changed(View::Link);
+}
+
+void Pairing::pair_here(core::Offer offer, Timestamp deadline) {
+    begin(std::move(offer), deadline);
+    send_pair(false);
+    step_.changed(View::Link);
+}
+
+void Pairing::begin(core::Offer offer, Timestamp deadline) {
+    start_afresh();
+    attempt_ = Attempt{.offer = std::move(offer), .deadline = deadline};
 }
 
 void Pairing::start_afresh() {
@@ -120,6 +128,7 @@ void Pairing::on_pair_ok() {
     saved.ble = !channel_.over_lan();
     step_.save_now();
     step_.note("pairing: done");
+    session_.reset();  // a handshake still pending was made for the old pairing
     session_.start_hello();
     step_.changed(View::Link);
 }

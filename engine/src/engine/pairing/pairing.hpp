@@ -31,7 +31,10 @@ public:
     /// While the offer is held: the kind of computer that the phone would drop for us.
     [[nodiscard]] std::optional<std::string> peer_full() const;
 
-    void pair_with(core::Offer offer, std::optional<Timestamp> deadline = std::nullopt);
+    /// An offer from a QR code. A link that is up is closed: it may lead to another phone.
+    void pair_with(core::Offer offer);
+    /// An offer that the phone on this link has just given us, on the link that was made for it.
+    void pair_here(core::Offer offer, Timestamp deadline);
     /// Gives up everything of an earlier attempt.
     void start_afresh();
     /// Tells the user why an attempt came to nothing.
@@ -59,6 +62,7 @@ private:
         bool replace_chosen = false;
     };
 
+    void begin(core::Offer offer, Timestamp deadline);
     void send_pair(bool replace);
 
     Step& step_;

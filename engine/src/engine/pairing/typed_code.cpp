@@ -138,7 +138,7 @@ void TypedCode::on_sealed_offer(const Json& message) {
     const Timestamp deadline = std::max(step_.in(time_for_a_phone), search_->give_up_at);
     step_.note("pair code: right, {} s after it was typed", step_.since(search_->typed_at) / 1s);
     search_.reset();  // but not its connection, which the pairing goes on to use
-    pairing_.pair_with(std::move(*offer), deadline);
+    pairing_.pair_here(std::move(*offer), deadline);
 }
 
 void TypedCode::on_refusal(const Json& message) {
