@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "kavex_base/log.hpp"
@@ -92,11 +93,7 @@ void run(platform::Application& application) {
 
     application.on = {
         .activate = [&] { shell.show_main(); },
-        // The tray's protocol carries no drags, so the launcher's icon takes them in its place.
-        .open =
-            [&](const Paths& paths) {
-                if (tray->on.drag(paths)) tray->on.drop(paths);
-            },
+        .open = [&](const Paths& paths) { shell.open(paths); },
         .display_lost = [&] { runtime.stop(); },
     };
     application.run();
@@ -107,10 +104,11 @@ void run(platform::Application& application) {
 }  // namespace
 }  // namespace kavex::desktop
 
-int main() {
+int main(int argc, char** argv) {
     using namespace kavex;
     start_logging();
-    const auto application = platform::Application::start(std::string{app::app_id}, embedded::window_icons);
+    const auto application = platform::Application::start(std::string{app::app_id}, embedded::window_icons,
+                                                          std::span(argv, argc).subspan(1));
     if (!application) {
         fmt::print(stderr, "Kavex could not start its window: {}\n", application.error());
         return EXIT_FAILURE;

@@ -66,6 +66,7 @@ void Commands::add_preference_commands(CommandTable& table) {
                       .set("dnd", state.dnd)
                       .set("menu_bar_only", state.menu_bar_only)
                       .set("reduce_transparency", backends.screens.reduce_transparency())
+                      .set("tray", backends.tray.hosted())
                       .set("version", product_version)
                       .set("update", update.newest()));
         });

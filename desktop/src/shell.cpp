@@ -138,6 +138,11 @@ void Shell::show_main() {
     wiring_->navigation.show_main();
 }
 
+void Shell::open(Paths paths) {
+    wiring_->navigation.show_main();
+    wiring_->drops.dropped(std::move(paths), Drops::Target::MainWindow);
+}
+
 void Shell::serve(std::string_view scheme, std::string_view path, Respond respond) {
     wiring_->schemes.serve(scheme, path, std::move(respond));
 }

@@ -54,6 +54,11 @@ TEST_F(FilesTest, PairedFilesGoToThePhone) {
     EXPECT_THAT(drop(panel, {file}), IsEmpty());
     EXPECT_THAT(drop(main, {folder, file, folder / "gone", "/dev/null"}), ElementsAre(send));
     EXPECT_FALSE(panel.visible());
+    main.on.close();
+    shell->open({file});  // as a drop on the window, which comes forward
+    settle();
+    EXPECT_THAT(std::exchange(runtime.commands, {}), ElementsAre(send));
+    EXPECT_TRUE(main.focused() && !panel.visible());
 
     link(true, "secure");
     EXPECT_THAT(drop(tray, {folder, file}), ElementsAre(send));

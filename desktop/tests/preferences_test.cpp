@@ -21,6 +21,7 @@ TEST_F(PreferencesTest, TheSnapshotTellsAllAndIsReadAfresh) {
                     {"notif", "denied"},
                     {"perm_seen", true},
                     {"reduce_transparency", false},
+                    {"tray", true},
                     {"update", nullptr},
                     {"version", product_version}}));
     EXPECT_THAT(tray.menu_text(), HasSubstr("[x] Open at login"));

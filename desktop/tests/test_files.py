@@ -1,6 +1,6 @@
-"""The three ways by which a user hands files over: a drag, the launcher's icon and the file dialog."""
+"""The ways by which a user hands files over: a drag, the launcher's icon, the command line and the file dialog."""
 
-from support.desktop import APP_ID
+from support.desktop import APP_ID, Desktop
 from support.programs import program
 from support.waiting import wait_until
 
@@ -24,23 +24,35 @@ def test_a_picture_dragged_onto_the_window_pairs(computer, desktop, phone):
     desktop.main.wait("!document.documentElement.classList.contains('dragging')")
 
 
-def test_files_from_the_launcher_and_from_the_dialog_reach_the_phone(computer, desktop, phone):
+def test_a_picture_given_at_the_first_start_pairs(computer, screen, keyring, phone):
+    picture = computer.home / "the code.png"
+    picture.write_bytes(phone.pairing.show().picture())
+    desktop = Desktop(computer).start(picture)
+    desktop.wait_linked()
+    desktop.quit()
+
+
+def test_files_from_the_launcher_the_command_line_and_the_dialog_reach_the_phone(computer, desktop, phone):
     def wait_sent(path):
         wait_until(lambda: phone.files.server.uploads.get(path.name) == path.read_bytes())
         desktop.wait_view("files", busy=False)
 
-    dropped, picked = computer.home / "dropped é.txt", computer.home / "picked.txt"
-    dropped.write_text("one")
-    picked.write_text("two")
+    dropped, typed, picked = (computer.home / name for name in ("dropped é.txt", "typed.txt", "picked.txt"))
+    for number, path in enumerate((dropped, typed, picked)):
+        path.write_text(str(number))
     desktop.pair(phone)
 
+    desktop.hide()
     uris = [computer.home.as_uri(), dropped.as_uri()]
     computer.session_bus.call(APP_ID, "/app/kavex/Desktop", "org.freedesktop.Application.Open", "asa{sv}", uris, {})
     wait_sent(dropped)
-    desktop.panel_window.wait_focused()
+    desktop.main_window.wait_focused()
 
-    desktop.main_window.activate()
-    desktop.panel_window.wait_hidden()
+    desktop.hide()
+    computer.run(program("kavex"), typed.name, cwd=computer.home)  # hands it to the running one, and ends
+    wait_sent(typed)
+    desktop.main_window.wait_focused()
+
     desktop.main.script("kavex.invoke('files_pick');")
     desktop.choose_file(picked)
     wait_sent(picked)

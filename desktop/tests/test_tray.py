@@ -67,19 +67,29 @@ def test_a_click_drops_the_panel_by_the_icon_until_it_loses_the_keyboard(tray, d
 
 
 def test_a_tray_may_start_late_and_go_away(computer, desktop):
+    close = "[data-window=window_hide]"
+
+    def wait_close_says(title):
+        desktop.main.wait("document.querySelector(arguments[0])?.title === arguments[1]", close, title)
+
     window = desktop.main_window
-    desktop.hide()
+    wait_close_says("Minimise to the taskbar")
+    # Not by the driver's click, which waits for a frame that a minimised window may never draw.
+    desktop.main.script("document.querySelector(arguments[0]).click();", close)
+    window.wait_hidden()
     assert "HIDDEN" in window.states(), "without a tray it is only minimised"
     assert not desktop.main.invoke("set_menu_bar_only", on=True)
 
     with Tray(computer) as tray:
         tray.choose("Kavex")
         window.wait_focused()
+        wait_close_says("Hide to the tray")
         assert desktop.main.invoke("set_menu_bar_only", on=True)
         window.press("ctrl+q")
         window.wait_hidden()
 
     window.wait_shown()
     assert "SKIP_TASKBAR" not in window.states()
+    wait_close_says("Minimise to the taskbar")
     window.press("ctrl+q")
     desktop.wait_quit()

@@ -37,9 +37,11 @@ class Desktop(Installation):
         self.panel_window = Window(computer, "panel")
         self.process = None
 
-    def start(self):
+    def start(self, *files):
+        """Starts the program, with `files` on its command line."""
         inspector = f"127.0.0.1:{_INSPECTOR_PORT}"
-        self.process = self.computer.spawn(program(_PROGRAM), env=self.env | {"WEBKIT_INSPECTOR_SERVER": inspector})
+        environment = self.env | {"WEBKIT_INSPECTOR_SERVER": inspector}
+        self.process = self.computer.spawn(program(_PROGRAM), *files, env=environment)
         self._driver = self.computer.spawn("WebKitWebDriver", f"--port={_DRIVER_PORT}", f"--target={inspector}")
         wait_until(lambda: self._listens(_INSPECTOR_PORT) and self._listens(_DRIVER_PORT), "the program and its driver")
 

@@ -5,6 +5,7 @@ import { $, on, onClick, patch } from "../shared/dom.js";
 import { html } from "../shared/html.js";
 import { T } from "../shared/i18n.js";
 import { ICON } from "../shared/icons.js";
+import { S } from "./state.js";
 
 const NAME = html`<span class="name">Kavex</span>`;
 
@@ -12,11 +13,16 @@ function windowButton(command, label, icon) {
   return html`<button data-window="${command}" title="${label}" aria-label="${label}">${icon}</button>`;
 }
 
+// Without a tray there is no icon to bring the window back by, so the shell only minimises it.
+function closeLabel() {
+  return S.native?.tray === false ? T("w_hide_taskbar") : T("w_hide_tray");
+}
+
 function ownBar() {
   return html`
     <img src="icon.png" alt="" draggable="false" />
     ${NAME}${windowButton("window_minimize", T("w_min"), ICON.minimise)}
-    ${windowButton("window_hide", T("w_hide_tray"), ICON.close)}
+    ${windowButton("window_hide", closeLabel(), ICON.close)}
   `;
 }
 

@@ -72,6 +72,9 @@ public:
 
     /// The user has launched the program again.
     void show_main();
+    /// The user has launched the program with files, or handed them to it from a launcher. They are
+    /// taken as though dropped on the main window, which comes forward as at any launch.
+    void open(Paths paths);
 
     /// Answers a page's request for `path` under one of our three schemes.
     void serve(std::string_view scheme, std::string_view path, Respond respond);

@@ -1,7 +1,9 @@
 #include "kavex_gtk/application.hpp"
 
 #include <csignal>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -17,6 +19,20 @@ namespace kavex::platform {
 namespace {
 
 using desktop::Task;
+using Files = std::vector<glib::Object<GFile>>;
+
+Files files_of(std::span<char* const> arguments) {
+    Files files;
+    for (const char* argument : arguments) files.emplace_back(g_file_new_for_commandline_arg(argument));
+    return files;
+}
+
+/// Emits "open", in the instance that runs.
+void open(GApplication* application, const Files& files) {
+    std::vector<GFile*> list;
+    for (const auto& file : files) list.push_back(file.get());
+    g_application_open(application, list.data(), static_cast<int>(list.size()), "");
+}
 
 void set_window_icons(std::span<const desktop::Asset> icons) {
     GList* pictures = nullptr;
@@ -28,7 +44,7 @@ void set_window_icons(std::span<const desktop::Asset> icons) {
 
 class GtkLoop final : public Application {
 public:
-    explicit GtkLoop(glib::Object<GApplication> application) : application_(std::move(application)) {
+    GtkLoop(glib::Object<GApplication> application, Files files) : application_(std::move(application)) {
         glib::connect(application_.get(), "activate", [this] { on.activate(); });
         glib::connect(application_.get(), "open", [this](GFile** files, int count, char* /*hint*/) {
             desktop::Paths paths;
@@ -40,6 +56,12 @@ public:
         // These stay for good: a second signal must not cut the last save short.
         for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_signal, this);
         x11::on_display_lost([this] { on.display_lost(); });
+        // As though a launcher had handed them over, once there are handlers to take them.
+        if (!files.empty()) {
+            post([this, files = std::make_shared<Files>(std::move(files))] {
+                open(application_.get(), *files);
+            });
+        }
     }
 
     ~GtkLoop() override { x11::on_display_lost(desktop::unhandled); }
@@ -94,7 +116,7 @@ private:
 }  // namespace
 
 std::expected<std::unique_ptr<Application>, std::string> Application::start(
-    const std::string& app_id, std::span<const desktop::Asset> window_icons) {
+    const std::string& app_id, std::span<const desktop::Asset> window_icons, std::span<char* const> files) {
     g_set_prgname(app_id.c_str());  // by which a dock matches our windows with the desktop entry
     g_set_application_name(desktop::product_name);
     gdk_set_allowed_backends("x11,wayland");
@@ -104,15 +126,16 @@ std::expected<std::unique_ptr<Application>, std::string> Application::start(
     glib::Error error;
     if (!g_application_register(application.get(), nullptr, error.out()))
         return std::unexpected{error.message()};
+    Files opened = files_of(files);
     if (g_application_get_is_remote(application.get())) {
-        g_application_activate(application.get());
+        opened.empty() ? g_application_activate(application.get()) : open(application.get(), opened);
         g_dbus_connection_flush_sync(g_application_get_dbus_connection(application.get()), nullptr, nullptr);
         gdk_notify_startup_complete();
         gdk_display_flush(gdk_display_get_default());
         return nullptr;
     }
     set_window_icons(window_icons);
-    return std::make_unique<GtkLoop>(std::move(application));
+    return std::make_unique<GtkLoop>(std::move(application), std::move(opened));
 }
 
 }  // namespace kavex::platform
