@@ -47,6 +47,23 @@ def test_the_log_is_shown_saved_and_sent_only_after_a_yes(window, phone, compute
     page.wait_gone(".sheet")
 
 
+def test_escape_answers_the_log_question_and_no_key_reaches_the_page_under_it(window, phone, desktop):
+    page = window
+    page.click("[data-tab=contacts]")
+    page.click(".row")
+    page.wait_text(".profile h2")
+    phone.logs.ask()
+    page.wait_text(".lgname", "Alex's phone")
+
+    page.press("Control", "1")
+    page.press("Escape")
+    page.wait_gone(".sheet")
+    assert desktop.view("log")["stage"] == "idle"
+    assert page.texts(".profile h2"), "the page under the sheet went back or switched tabs"
+    page.press("Escape")
+    page.wait_gone(".profile")
+
+
 def test_a_code_and_a_time_keep_their_order_in_a_right_to_left_language(window, phone):
     page = window
     page.click("[data-tab=settings]")

@@ -45,7 +45,7 @@ const SLIDE_MS = 1200;
 const SHELL = html`
   <div class="shell">
     <main class="main" id="pane"></main>
-    <nav class="tabbar" role="tablist" aria-label="Kavex"></nav>
+    <nav class="tabbar" role="tablist" aria-label="Kavex" data-dock></nav>
   </div>
 `;
 

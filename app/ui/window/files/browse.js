@@ -28,7 +28,7 @@ const REGIONS = html`
     <div id="plist"></div>
     <div id="pmore"></div>
   </div>
-  <div class="pbar" id="pbar"></div>
+  <div class="pbar" id="pbar" data-dock></div>
 `;
 
 const picks = new Picks();

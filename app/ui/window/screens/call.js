@@ -36,7 +36,7 @@ function ctrl(id, icon, label, look) {
 
 function ringingControls() {
   return html`
-    <div class="ctrls">
+    <div class="ctrls" data-dock>
       ${ctrl("decline", ICON.end, T("decline"), "red")}
       ${ctrl("accept", ICON.phone, T("answer_call"), "green")}
     </div>
@@ -46,18 +46,18 @@ function ringingControls() {
 function liveControls({ muted }) {
   const toneKey = ([character]) => html`<button data-d="${character}">${character}</button>`;
   return html`
-    <div class="ctrls">
+    <div class="ctrls" data-dock>
       ${ctrl("mute", ICON.micoff, muted ? T("w_mute_on") : T("mute"), muted && "on")}
       ${ctrl("kp", ICON.keypad, T("w_dtmf"), callKeypad && "on")}
     </div>
-    ${callKeypad && html`<div class="mini">${KEYS.map(toneKey)}</div>`}
-    <div class="endrow">${ctrl("hang", ICON.end, T("end_call"), "red")}</div>
+    ${callKeypad && html`<div class="mini" data-dock>${KEYS.map(toneKey)}</div>`}
+    <div class="endrow" data-dock>${ctrl("hang", ICON.end, T("end_call"), "red")}</div>
   `;
 }
 
 function heardQuestion() {
   return html`
-    <div class="heard">
+    <div class="heard" data-dock>
       <div>${T("heard_q")}</div>
       <div class="row2">
         <button class="btn" id="hyes">${T("heard_yes")}</button>

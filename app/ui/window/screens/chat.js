@@ -108,7 +108,7 @@ function chat() {
       <div class="${classes("msgs", language() === "fa" && "fa-chat")}" id="msgs">
         ${shownTexts().map(message)}
       </div>
-      ${canReply ? composer() : html`<div class="composer off">${T("no_reply_sender")}</div>`}
+      ${canReply ? composer() : html`<div class="composer off" data-dock>${T("no_reply_sender")}</div>`}
     </div>
   `;
 }

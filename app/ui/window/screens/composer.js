@@ -36,7 +36,7 @@ function emojiPanel() {
   const tab = ([first], index) =>
     html`<button role="tab" data-cat="${index}" aria-selected="${index === emojiCat}">${first}</button>`;
   return html`
-    <div class="emojipanel" id="emojipanel">
+    <div class="emojipanel" id="emojipanel" data-dock>
       <div class="cats" role="tablist">${EMOJI.map(tab)}</div>
       <div class="grid" data-key="${emojiCat}">
         ${EMOJI[emojiCat].map((emoji) => html`<button data-emoji="${emoji}">${emoji}</button>`)}
@@ -53,7 +53,7 @@ export function composer() {
   const content = `\n${draft}`;
   return html`
     ${emojiOpen && emojiPanel()}
-    <form class="composer" id="compose">
+    <form class="composer" id="compose" data-dock>
       <button
         class="emojibtn"
         id="emojibtn"

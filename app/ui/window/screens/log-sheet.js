@@ -98,13 +98,23 @@ export function renderLog() {
   }
 }
 
-// A stray click beside the card may dismiss a question or an outcome, but never stop a log under way.
-function clickBeside() {
+// A stray click beside the card, or Escape, may dismiss a question or an outcome, but never stop a log
+// under way.
+function dismiss() {
   if (S.lg.stage === "confirm") api.cmd({ cmd: "log_decline" });
   else if (!S.lg.busy) api.cmd({ cmd: "log_reset" });
 }
 
+function onKey(event) {
+  if (!element || element.inert || event.key !== "Escape" || event.isComposing) return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (!event.repeat) dismiss();
+}
+
 export function wireLogSheet() {
-  onClick("[data-lg] .bg", clickBeside);
+  onClick("[data-lg] .bg", dismiss);
   onClick("#lg-file", saveLogFile);
+  // Before the window's own keys, which would act on the page under the sheet.
+  document.addEventListener("keydown", onKey, true);
 }
