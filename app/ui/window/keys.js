@@ -3,14 +3,12 @@
 import { MAC, api } from "../shared/bridge.js";
 import { $ } from "../shared/dom.js";
 import { render } from "../shared/render.js";
-import { topLayer } from "./layers.js";
 import { TABS, goBack, goTab } from "./navigation.js";
 import { S } from "./state.js";
 
 export function wireKeys() {
   document.addEventListener("keydown", (event) => {
-    // A sheet takes its own keys, and what lies under it waits until it has gone.
-    if (event.isComposing || topLayer().matches(".sheet")) return;
+    if (event.isComposing) return;
     if (event.key === "Escape" && S.adbqr) api.cmd({ cmd: "adb_qr_close" });
     else if (S.call) callKey(event);
     else if (S.link?.paired && pageKey(event)) event.preventDefault();

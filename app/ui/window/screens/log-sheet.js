@@ -105,16 +105,18 @@ function dismiss() {
   else if (!S.lg.busy) api.cmd({ cmd: "log_reset" });
 }
 
+// Caught before the window's own keys, which would act on the page under the sheet: they wait until it
+// has gone. A key's own action on the sheet's buttons stays.
 function onKey(event) {
-  if (!element || element.inert || event.key !== "Escape" || event.isComposing) return;
-  event.preventDefault();
+  if (!element || element.inert || event.isComposing) return;
   event.stopPropagation();
+  if (event.key !== "Escape") return;
+  event.preventDefault();
   if (!event.repeat) dismiss();
 }
 
 export function wireLogSheet() {
   onClick("[data-lg] .bg", dismiss);
   onClick("#lg-file", saveLogFile);
-  // Before the window's own keys, which would act on the page under the sheet.
   document.addEventListener("keydown", onKey, true);
 }
