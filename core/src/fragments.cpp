@@ -7,8 +7,6 @@
 namespace kavex::core {
 namespace {
 
-constexpr std::size_t max_pieces = 200;
-
 // Fragments are not sealed, so even on a secure link anyone on the path can send them.
 constexpr std::size_t max_groups = 16;
 constexpr std::size_t max_bytes = 8_MiB;
@@ -34,12 +32,13 @@ std::vector<std::string_view> cut(std::string_view text, std::size_t characters)
 
 }  // namespace
 
-std::vector<Bytes> encode(const Json& message, std::size_t value_size) {
+std::expected<std::vector<Bytes>, TooLong> encode(const Json& message, std::size_t value_size) {
     const std::string text = message.dump();
-    if (text.size() <= value_size) return {to_bytes(bytes_of(text))};
+    if (text.size() <= value_size) return std::vector<Bytes>{to_bytes(bytes_of(text))};
 
-    const std::string id = b64(random(6));
     const auto pieces = cut(text, piece_size(value_size));
+    if (pieces.size() > max_pieces) return std::unexpected(TooLong{.bytes = text.size()});
+    const std::string id = b64(random(6));
     std::vector<Bytes> frames;
     for (const std::string_view piece : pieces) {
         const Json fragment{

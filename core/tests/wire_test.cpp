@@ -20,14 +20,30 @@ Json fragment(std::string id, Json index, Json count, Json piece = "1") {
 
 TEST(Fragments, AMessageIsCutOnlyWhenItDoesNotFit) {
     const Json message{{"d", std::string(192, 'x')}};
-    EXPECT_EQ(encode(message, 200).size(), 1);
-    EXPECT_EQ(encode(message, 199).size(), 3);
+    EXPECT_EQ(encode(message, 200)->size(), 1);
+    EXPECT_EQ(encode(message, 199)->size(), 3);
+}
+
+TEST(Fragments, AMessageIsRefusedWhenItNeedsMorePiecesThanAReceiverJoins) {
+    // At the smallest value size a piece holds 30 characters: 200 of them make 6000.
+    const auto of_length = [](std::size_t length) { return Json{{"d", std::string(length - 8, 'x')}}; };
+    const auto frames = encode(of_length(6000), min_value_size);
+    ASSERT_TRUE(frames);
+    Reassembler reassembler;
+    std::optional<Json> joined;
+    for (const Bytes& frame : *frames) joined = reassembler.accept(*Json::parse(text_of(frame)));
+    EXPECT_EQ(joined, of_length(6000));
+
+    const auto refused = encode(of_length(6001), min_value_size);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().bytes, 6001);
+    EXPECT_TRUE(encode(of_length(6001), min_value_size + 1));
 }
 
 TEST(Fragments, PiecesAreCountedInCharactersAndJoinInAnyOrder) {
     const Json message{{"body", to_utf8(std::u32string(1000, U'é'))}};
     for (const auto& [value_size, piece_size] : {std::pair{130, 30}, {220, 120}, {360, 120}, {361, 261}}) {
-        auto frames = encode(message, value_size);
+        auto frames = encode(message, value_size).value();
         EXPECT_EQ(char_count((*Json::parse(text_of(frames.front())))["d"].text()), piece_size);
 
         std::ranges::reverse(frames);

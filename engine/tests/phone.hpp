@@ -24,6 +24,8 @@ public:
 
     explicit Phone(std::function<void(const In&)> to_engine) : to_engine_(std::move(to_engine)) {}
 
+    /// What a Bluetooth link carries in one value, both ways.
+    std::size_t value_size = 182;
     /// What `serve` reports.
     Json device{{"t", "device"}, {"model", "Test phone"}, {"cc", "1"}};
     /// Every message from the engine, clear or opened, oldest first.
@@ -51,7 +53,7 @@ public:
     /// The relay is not opened through an input, so for it this only tells the phone.
     void link_up(Over over = Over::Lan, std::string via = "mdns", std::string_view host = address) {
         over_ = over;
-        if (over == Over::Bluetooth) to_engine_(In::Connected{bluetooth_value_size});
+        if (over == Over::Bluetooth) to_engine_(In::Connected{value_size});
         if (over == Over::Lan) to_engine_(LanIn::Connected{std::string{host}, std::move(via), port, 47823});
     }
 
@@ -77,8 +79,8 @@ public:
             to_engine_(LanIn::Frame{to_bytes(bytes_of(message.dump()))});
             return;
         }
-        for (Bytes& frame : core::encode(message, bluetooth_value_size))
-            to_engine_(In::Control{std::move(frame)});
+        auto frames = core::encode(message, value_size).value();
+        for (Bytes& frame : frames) to_engine_(In::Control{std::move(frame)});
     }
 
     /// For `In::Audio` or `WifiIn::Audio`.
@@ -110,7 +112,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t bluetooth_value_size = 182;
     static constexpr std::uint8_t control_to_phone = 1;
     static constexpr std::uint8_t audio_to_phone = 3;
     static constexpr std::uint8_t audio_from_phone = 4;

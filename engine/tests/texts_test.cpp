@@ -65,6 +65,36 @@ TEST_F(SendingTexts, ARestartFailsAWaitingTextAndARetrySendsItAnew) {
     EXPECT_THAT(column("thread", "error"), ElementsAre("failed"));
 }
 
+TEST_F(SendingTexts, ATextTooLongForTheLinkFailsAtOnceAndGoesWhereItFits) {
+    phone.value_size = core::min_value_size;
+    reconnect(Bluetooth);
+    const std::string long_text(5000, 'x');
+    const std::string id = write(long_text);
+    write("short");
+    EXPECT_THAT(column("thread", "status"), ElementsAre("failed", "sending"));
+    EXPECT_THAT(column("thread", "error"), ElementsAre("failed", nullptr));
+    EXPECT_EQ(phone.count("send_sms"), 1);
+    EXPECT_EQ(phone.last("send_sms")["body"], "short");
+    EXPECT_THAT(notes(),
+                Contains(testing::MatchesRegex("link: a message of [0-9]+ bytes is too long for values of "
+                                               "130 bytes, not sent")));
+
+    reconnect(Lan);
+    command({{"cmd", "retry_sms"}, {"id", id}});
+    EXPECT_EQ(phone.last("send_sms")["id"], newest()["id"]);
+    EXPECT_EQ(newest()["status"], "sending");
+}
+
+TEST_F(SendingTexts, ARepeatTooLongForTheNextLinkLeavesTheTextWaitingForItsResult) {
+    phone.send(phone.device.set("sd", 1));
+    write(std::string(5000, 'x'));
+    phone.value_size = core::min_value_size;
+    reconnect(Bluetooth);
+    advance(30s);
+    EXPECT_EQ(phone.count("send_sms"), 1);
+    EXPECT_EQ(newest()["status"], "sending");
+}
+
 TEST_F(SendingTexts, ReportsFindATextThatTheLogShowsAlreadyAndALostResultDoesNotFailIt) {
     const std::string first = write("one");
     const std::string second = write("two");

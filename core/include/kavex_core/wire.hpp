@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <list>
 #include <optional>
@@ -17,8 +18,17 @@ namespace kavex::core {
 /// A link whose values are smaller than this can't carry our fragments.
 inline constexpr std::size_t min_value_size = 130;
 
-/// The message as one frame, or as "frag" messages when it is longer than `value_size` bytes.
-std::vector<Bytes> encode(const Json& message, std::size_t value_size);
+/// A receiver drops a message of more "frag" messages than this.
+inline constexpr std::size_t max_pieces = 200;
+
+/// A message that would take more than `max_pieces` on its link.
+struct TooLong {
+    std::size_t bytes = 0;  ///< Of its text.
+};
+
+/// The message as one frame, or as "frag" messages when it is longer than `value_size` bytes. Refused
+/// when it needs more of them than a receiver joins: sent, it would be lost without a word.
+[[nodiscard]] std::expected<std::vector<Bytes>, TooLong> encode(const Json& message, std::size_t value_size);
 
 /// Joins the "frag" messages of one link.
 class Reassembler {

@@ -129,9 +129,13 @@ private:
         }
         link_nearest(live, places);
 
-        // A text that has not left must not vanish behind the row of an earlier one with the same words.
-        const bool shown = std::ranges::any_of(
-            places, [&](std::size_t i) { return live.on_phone() || log_[i].live_id == live.id; });
+        // A row that another text has taken shows that one: the same words twice ("ok", and "ok" a
+        // minute later) are two texts, and the second waits for its own row. A text that has not left
+        // is shown only by the row that took it.
+        const bool shown = std::ranges::any_of(places, [&](std::size_t i) {
+            const auto& taken_by = log_[i].live_id;
+            return taken_by == live.id || (live.on_phone() && !taken_by);
+        });
         if (!shown) waiting_.push_back(&live);
     }
 

@@ -4,16 +4,23 @@
 
 namespace kavex::engine {
 
-void PhoneChannel::send(const Json& message) {
-    if (session_) send_plain(session_->seal_control(message));
+bool PhoneChannel::send(const Json& message) {
+    return session_ && send_plain(session_->seal_control(message));
 }
 
-void PhoneChannel::send_plain(const Json& message) {
+bool PhoneChannel::send_plain(const Json& message) {
     if (over_lan()) {
         step_.emit(LanCmd::Write{to_bytes(bytes_of(message.dump()))});
-        return;
+        return true;
     }
-    for (Bytes& frame : core::encode(message, value_size_)) step_.emit(Out::Control{std::move(frame)});
+    auto frames = core::encode(message, value_size_);
+    if (!frames) {
+        step_.note("link: a message of {} bytes is too long for values of {} bytes, not sent",
+                   frames.error().bytes, value_size_);
+        return false;
+    }
+    for (Bytes& frame : *frames) step_.emit(Out::Control{std::move(frame)});
+    return true;
 }
 
 void PhoneChannel::come_up(Medium medium, std::optional<std::size_t> value_size) {

@@ -30,9 +30,10 @@ public:
     [[nodiscard]] std::size_t value_size() const { return value_size_; }
 
     /// Seals and sends. Without a session the message is dropped, so this may be called at any time.
-    void send(const Json& message);
+    /// False when it did not leave: for want of a session, or because it is too long for the link.
+    bool send(const Json& message);
     /// Only for the handshake and for pairing.
-    void send_plain(const Json& message);
+    bool send_plain(const Json& message);
 
     /// Only while `secure`.
     [[nodiscard]] core::PeerSession& session() { return *session_; }

@@ -1,5 +1,7 @@
 #include <limits>
 
+#include <fmt/core.h>
+
 #include "data/samples.hpp"
 
 namespace kavex::engine::samples {
@@ -47,16 +49,33 @@ TEST(LogMerge, ARowShowsALiveTextOnlyWithItsContentTimeAndState) {
     }
 }
 
-TEST(LogMerge, TheSameWordsSentAgainDoNotVanishBehindTheFirstRow) {
-    Stores stores;
-    stores.texts = {written("s-1", "ok", Status::Sent), written("s-2", "ok", Status::Sending, noon + 60'000)};
-    take_log(stores, {row_out(1, "ok")});
-    EXPECT_THAT(ids_of(stores.texts), ElementsAre("b1", "s-2"));
+TEST(LogMerge, TheSameWordsAgainDoNotVanishBehindTheFirstRow) {
+    const struct {
+        const char* what;
+        Text first;
+        Text second;
+        Json (*row)(int, std::string_view, Timestamp);
+    } cases[] = {
+        {"received", received("m-1", "ok"), received("m-2", "ok", noon + 60'000), row_in},
+        {"sent", written("s-1", "ok", Status::Sent), written("s-2", "ok", Status::Sent, noon + 60'000),
+         row_out},
+        {"sending", written("s-1", "ok", Status::Sent), written("s-2", "ok", Status::Sending, noon + 60'000),
+         row_out},
+    };
+    for (const auto& [what, first, second, row] : cases) {
+        for (const bool full : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, {}", what, full ? "whole log" : "added page"));
+            Stores stores;
+            stores.texts = {first, second};
+            take_log(stores, {row(1, "ok", noon)}, {.full = full});
+            EXPECT_THAT(ids_of(stores.texts), ElementsAre("b1", second.id));
 
-    take_log(stores, {row_out(2, "ok", noon + 61'000), row_out(1, "ok")});
-    ASSERT_THAT(ids_of(stores.texts), ElementsAre("b1", "b2"));
-    EXPECT_EQ(stores.texts[0].live_id, "s-1");
-    EXPECT_EQ(stores.texts[1].live_id, "s-2");
+            take_log(stores, {row(2, "ok", noon + 61'000), row(1, "ok", noon)}, {.full = full});
+            ASSERT_THAT(ids_of(stores.texts), ElementsAre("b1", "b2"));
+            EXPECT_EQ(stores.texts[0].live_id, first.id);
+            EXPECT_EQ(stores.texts[1].live_id, second.id);
+        }
+    }
 }
 
 TEST(LogMerge, AnInterruptedTextDoesNotTakeARowThatWasThereBefore) {

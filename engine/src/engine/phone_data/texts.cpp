@@ -62,13 +62,18 @@ void Texts::flush_outbox() {
     if (!channel_.gate_open()) return;
     // Only a phone that drops repeats may be asked twice: another would send the text twice.
     const bool may_repeat = bridge_.offers("sd");
+    Ids refused;
     for (SmsOut& item : outbox_) {
         if (item.sent_at && !(may_repeat && step_.since(*item.sent_at) >= resend_interval)) continue;
+        const bool first_time = !item.sent_at;
         item.sent_at = step_.now();
         Json message{{"t", "send_sms"}, {"id", item.id}, {"to", item.to}, {"body", item.body}, {"dr", 1}};
         if (item.sim) message.set("sim", *item.sim);
-        channel_.send(message);
+        if (!channel_.send(message) && first_time) refused.push_back(item.id);
     }
+    // Too long for this link, the text would wait for an answer that can't come. A repeat that is too
+    // long fails nothing: the phone may have the text from a link that could carry it.
+    for (const std::string& id : refused) fail(id, "failed");
 }
 
 void Texts::expire_outbox() {
@@ -76,11 +81,13 @@ void Texts::expire_outbox() {
     for (const SmsOut& item : outbox_) {
         if (step_.since(item.queued_at) > send_timeout) expired.push_back(item.id);
     }
-    for (const std::string& id : expired) {
-        // Not by `live_id`: a text that the phone's log shows has left, even if its result got lost.
-        Text* waiting = find_first(step_.stores().texts, [&](const Text& text) { return text.id == id; });
-        set_text_status(id, waiting, Status::Failed, "timeout");
-    }
+    for (const std::string& id : expired) fail(id, "timeout");
+}
+
+void Texts::fail(std::string_view id, std::string error) {
+    // Not by `live_id`: a text that the phone's log shows has left, even if its result got lost.
+    Text* waiting = find_first(step_.stores().texts, [&](const Text& text) { return text.id == id; });
+    set_text_status(id, waiting, Status::Failed, std::move(error));
 }
 
 void Texts::on_sms_status(const Json& message) {

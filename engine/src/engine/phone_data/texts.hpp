@@ -47,6 +47,8 @@ private:
     [[nodiscard]] Text incoming_text(const Json& message) const;
     void drop_replaced_by(const Text& text);
     void announce(const Text& text);
+    /// Fails the outbox item `id` and the text written with it.
+    void fail(std::string_view id, std::string error);
     /// Ends the wait of the outbox item `id`; `text` shows it, unless it is gone.
     void set_text_status(std::string_view id, Text* text, Status status, std::optional<std::string> error);
     void store(Text text);
