@@ -6,12 +6,12 @@ import threading
 from pathlib import Path
 
 from demo.console import Console
+from demo.kavex import Kavex
 from demo.speech import speaking
 from phone import Phone, sample
 from support.computer import Computer
 from support.keyring import Keyring
 from support.network import Network
-from support.programs import program, stop
 from support.screen import Dunst
 from support.tray import Tray
 
@@ -40,13 +40,16 @@ def main():
         phone.voice.source = speaking(GREETING)
         phone.calls.pick_up_after = 3
         with Keyring(computer), Dunst(computer), Tray(computer) as tray:
-            kavex = computer.spawn(program("kavex"))
-            console = Console(phone, tray, computer.downloads, on_quit=kavex.terminate)
+            ended, kavex = threading.Event(), Kavex(computer)
+            console = Console(phone, tray, computer.downloads, kavex, on_quit=ended.set)
+            kavex.on_end = console.kavex_ended
+            kavex.start()
             threading.Thread(target=console.cmdloop, daemon=True).start()
             with contextlib.suppress(KeyboardInterrupt):
-                kavex.wait()
-            if stop(kavex) not in (0, -signal.SIGTERM):
-                sys.exit(f"Kavex failed:\n{computer.log('kavex')}")
+                ended.wait()
+            kavex.stop()
+            if kavex.failed:
+                sys.exit(f"Kavex failed:\n{kavex.log()}")
 
 
 if __name__ == "__main__":
