@@ -25,7 +25,8 @@ class Console(cmd.Cmd):
         self._callers, self._texts = itertools.cycle(_CALLERS), itertools.cycle(_TEXTS)
 
     def preloop(self):
-        print("Kavex is opening beside a simulated phone. Nothing is kept when the demo ends.\n")
+        print("Kavex is opening beside a simulated phone. Nothing is kept when the demo ends.")
+        print("In a call your speaker plays the phone, and Kavex's microphone hears a voice of the demo's.\n")
         self.do_code("")
         print("\nThen type here what the phone shall do:")
         self.do_help("")
@@ -87,6 +88,9 @@ class Console(cmd.Cmd):
     def kavex_ended(self, status):
         ended = "Kavex quit." if status in QUIT else f"Kavex ended with status {status}."
         self._say(f"{ended} Type start to open it again, still paired with the phone, or quit to end.")
+
+    def phone_hears(self):
+        self._say("The phone hears Kavex's microphone.")
 
     def do_help(self, _):
         for name, method in vars(Console).items():

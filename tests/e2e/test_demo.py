@@ -97,3 +97,13 @@ def test_kavex_may_quit_and_start_again_still_paired_while_the_demo_waits(comput
     Window(computer, "main").wait_shown()
     demo.end()
 
+
+def test_a_demo_call_carries_sound_both_ways(computer, screen, sound):
+    demo = Demo(computer)
+    demo.pair()
+
+    demo.type("ring")
+    demo.icon().choose("Answer")
+    demo.printed("The phone hears Kavex's microphone")
+    sound.wait_for_sound()  # the phone's voice, on the user's speaker
+    demo.end()
