@@ -3,6 +3,7 @@
 import cmd
 import itertools
 
+from demo.kavex import QUIT
 from phone import sample
 
 _CALLERS = [sample.MAYA, sample.DANIEL, sample.UNKNOWN]
@@ -16,14 +17,16 @@ _TEXTS = [
 class Console(cmd.Cmd):
     prompt = "phone> "
 
-    def __init__(self, phone, tray, downloads, on_quit):
-        # No line editing: the window may quit first, and the terminal would be left in its raw mode.
+    def __init__(self, phone, tray, downloads, kavex, on_quit):
+        # No line editing: the terminal would be left in its raw mode when the demo ends from elsewhere.
         super().__init__(completekey=None)
-        self._phone, self._tray, self._downloads, self._on_quit = phone, tray, downloads, on_quit
+        self._phone, self._tray, self._downloads = phone, tray, downloads
+        self._kavex, self._on_quit = kavex, on_quit
         self._callers, self._texts = itertools.cycle(_CALLERS), itertools.cycle(_TEXTS)
 
     def preloop(self):
-        print("Kavex is opening beside a simulated phone. Nothing is kept when it ends.\n")
+        print("Kavex is opening beside a simulated phone. Nothing is kept when the demo ends.")
+        print("In a call your speaker plays the phone, and Kavex's microphone hears a voice of the demo's.\n")
         self.do_code("")
         print("\nThen type here what the phone shall do:")
         self.do_help("")
@@ -72,10 +75,22 @@ class Console(cmd.Cmd):
         print(f"Pairing code: {offer.code[:4]}-{offer.code[4:]}")
         print(f"Type it into the window, or give it the picture {picture}")
 
+    def do_start(self, _):
+        """open Kavex again after it has quit"""
+        if not self._kavex.start():
+            print("Kavex is open.")
+
     def do_quit(self, _):
         """end the demo"""
         self._on_quit()
         return True
+
+    def kavex_ended(self, status):
+        ended = "Kavex quit." if status in QUIT else f"Kavex ended with status {status}."
+        self._say(f"{ended} Type start to open it again, still paired with the phone, or quit to end.")
+
+    def phone_hears(self):
+        self._say("The phone hears Kavex's microphone.")
 
     def do_help(self, _):
         for name, method in vars(Console).items():
@@ -83,10 +98,14 @@ class Console(cmd.Cmd):
                 print(f"  {name.removeprefix('do_'):6}{method.__doc__}")
 
     def do_EOF(self, _):
-        return True
+        return self.do_quit("")
 
     def default(self, _):
         self.do_help("")
 
     def emptyline(self):
         """Does nothing, where the library would repeat the last word."""
+
+    def _say(self, text):
+        """Says something that nobody typed for, and asks again."""
+        print(f"\n{text}\n{self.prompt}", end="", flush=True)

@@ -6,6 +6,8 @@ import struct
 import time
 from collections import Counter
 
+import numpy
+
 from phone import codecs, wire
 from support import tones
 from support.waiting import Inbox, wait_until
@@ -21,6 +23,8 @@ class Voice:
         self.heard = tones.Recording()
         self.arrivals = Counter()  # of the desktop's packets, by path: "ble", "relay" or "wifi"
         self.reports = Inbox()  # {"t": "vq", "in", "out"} and {"t": "rx", "bytes"}
+        self.on_first_sound = None  # called on the phone's loop when a call's first audible frame arrives
+        self._heard_sound = False
         self._opus = codecs.Opus()
         self._speaker = None
 
@@ -35,6 +39,7 @@ class Voice:
 
     def start(self):
         self.heard = tones.Recording()
+        self._heard_sound = False
         self._opus = codecs.Opus()
         self._speaker = self.phone.loop.start(self._speak())
 
@@ -49,12 +54,21 @@ class Voice:
             return
         _kind, frames, report = wire.parse_voice_packet(packet)
         for frame in frames:
-            self.heard.append(self._opus.decode(frame))
+            pcm = self._opus.decode(frame)
+            self.heard.append(pcm)
+            self._notice(pcm)
         if report.startswith(b"vq"):
             packets_in, packets_out = struct.unpack_from("<II", report, 2)
             self.reports.put({"t": "vq", "in": packets_in, "out": packets_out})
         elif report.startswith(b"rx"):
             self.reports.put({"t": "rx", "bytes": int.from_bytes(report[2:], "little")})
+
+    def _notice(self, pcm):
+        if self._heard_sound or not tones.is_audible(numpy.frombuffer(pcm, numpy.int16)):
+            return
+        self._heard_sound = True
+        if self.on_first_sound:
+            self.on_first_sound()
 
     def _sing(self, start, count):
         return tones.tone(self.hertz, count, start)

@@ -24,29 +24,15 @@ _CONFIGURATION = """<busconfig>
 _DAEMON = ("org.freedesktop.DBus", "/org/freedesktop/DBus")
 
 
-class Bus:
-    """The "session" or the "system" bus of a computer.
+class Client:
+    """A synchronous client of a bus at `address`.
 
     `connection` is a dbus-next connection that lives on `loop`, for exporting objects and hearing
     signals.
     """
 
-    def __init__(self, computer, kind):
-        self.address = f"unix:path={computer.runtime}/{kind}-bus"
-        configuration = computer.folder / f"{kind}-bus.conf"
-        configuration.write_text(_CONFIGURATION.format(address=self.address))
-        daemon = computer.spawn(
-            "dbus-daemon",
-            "--nofork",
-            "--print-address",
-            "--config-file",
-            configuration,
-            stdout=subprocess.PIPE,
-        )
-        with daemon.stdout:
-            if not daemon.stdout.readline():
-                raise RuntimeError(f"no {kind} bus:\n{computer.log('dbus-daemon')}")
-        computer.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = self.address
+    def __init__(self, address):
+        self.address = address
         self.loop = Loop()
         self.connection = self.loop.call(self.connect)
 
@@ -102,12 +88,41 @@ class Bus:
     def has(self, name):
         return self.call(*_DAEMON, "org.freedesktop.DBus.NameHasOwner", "s", name)[0]
 
+    def owner(self, name):
+        """The unique name of the connection that owns `name`."""
+        return self.call(*_DAEMON, "org.freedesktop.DBus.GetNameOwner", "s", name)[0]
+
     def wait_for(self, name):
         wait_until(lambda: self.has(name), f"{name} on the bus")
 
     def __enter__(self):
         return self
 
-    def __exit__(self, *_):
+    def close(self):
         self.loop.call(self.connection.disconnect)
         self.loop.close()
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class Bus(Client):
+    """The "session" or the "system" bus of a computer."""
+
+    def __init__(self, computer, kind):
+        address = f"unix:path={computer.runtime}/{kind}-bus"
+        configuration = computer.folder / f"{kind}-bus.conf"
+        configuration.write_text(_CONFIGURATION.format(address=address))
+        daemon = computer.spawn(
+            "dbus-daemon",
+            "--nofork",
+            "--print-address",
+            "--config-file",
+            configuration,
+            stdout=subprocess.PIPE,
+        )
+        with daemon.stdout:
+            if not daemon.stdout.readline():
+                raise RuntimeError(f"no {kind} bus:\n{computer.log('dbus-daemon')}")
+        computer.env[f"DBUS_{kind.upper()}_BUS_ADDRESS"] = address
+        super().__init__(address)

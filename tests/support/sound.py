@@ -1,5 +1,7 @@
 """A real PulseAudio whose speaker a test can hear and whose microphone it can speak into."""
 
+import contextlib
+import itertools
 import subprocess
 import threading
 from contextlib import contextmanager
@@ -10,30 +12,43 @@ from support.programs import stop
 from support.waiting import wait_until
 
 _SCRIPT = """
-load-module module-null-sink sink_name=speaker rate=48000 norewinds=1
+{speaker}
 load-module module-null-sink sink_name=room rate=48000 norewinds=1
 load-module module-remap-source source_name=microphone master=room.monitor
-set-default-sink speaker
 set-default-source microphone
 load-module module-native-protocol-unix auth-anonymous=1 socket={socket}
 """
+_SILENT_SPEAKER = "load-module module-null-sink sink_name=speaker rate=48000 norewinds=1"
+_PASSED_SPEAKER = "load-module module-tunnel-sink sink_name=speaker server={server}"
 
+_CHUNK = tones.RATE // 10
 _RAW = ("--raw", "--format=s16le", "--channels=1", f"--rate={tones.RATE}", "--latency-msec=20")
 
 
 class Sound(Service):
-    """The default sink is "speaker"; the default source, "microphone", hears the sink "room"."""
+    """The default sink is "speaker"; the default source, "microphone", hears the sink "room".
+
+    Given `passing_to`, the address of another sound server, the speaker plays on that one's default sink.
+    """
+
+    def __init__(self, computer, passing_to=None):
+        super().__init__(computer)
+        self._passing_to = passing_to
 
     def start(self):
         socket = self.computer.runtime / "sound"
         script = self.computer.folder / "sound.pa"
-        script.write_text(_SCRIPT.format(socket=socket))
+        speaker = _PASSED_SPEAKER.format(server=self._passing_to) if self._passing_to else _SILENT_SPEAKER
+        script.write_text(_SCRIPT.format(speaker=speaker, socket=socket))
         socket.unlink(missing_ok=True)
         self._spawn(
             "pulseaudio", "-n", f"--file={script}", "--daemonize=no", "--exit-idle-time=-1",
             "--use-pid-file=no", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
         )  # fmt: skip
         wait_until(socket.exists, "the sound server")
+        # A passed-on speaker is there only once it has reached the other server.
+        wait_until(lambda: "speaker" in self._sinks(), "the speaker")
+        self.pactl("set-default-sink", "speaker")
 
     def pactl(self, *arguments):
         return self.computer.run("pactl", *arguments)
@@ -57,6 +72,24 @@ class Sound(Service):
             stop(player)
 
     @contextmanager
+    def playing(self, source, device="room"):
+        """Plays `source`, which gives the samples from number `start` on as `(start, count)`, for as long
+        as a `with` block lasts."""
+        player = self.computer.spawn("pacat", *_RAW, f"--device={device}", stdin=subprocess.PIPE)
+
+        def play():
+            # Writing waits while the server has enough, so the source is read at the pace of playing.
+            with contextlib.suppress(OSError), player.stdin:
+                for start in itertools.count(0, _CHUNK):
+                    player.stdin.write(source(start, _CHUNK).tobytes())
+
+        threading.Thread(target=play, daemon=True).start()
+        try:
+            yield
+        finally:
+            stop(player)
+
+    @contextmanager
     def listening(self, device="speaker.monitor"):
         """Gives a `Recording` of the speaker that grows for the length of a `with` block."""
         recorder = self.computer.spawn("parec", *_RAW, f"--device={device}", stdout=subprocess.PIPE)
@@ -72,6 +105,9 @@ class Sound(Service):
             yield recording
         finally:
             stop(recorder)
+
+    def _sinks(self):
+        return [line.split("\t")[1] for line in self.pactl("list", "short", "sinks").splitlines()]
 
     def wait_for_tone(self, hertz):
         self._wait_to_hear(lambda sound: tones.holds_tone(sound, hertz), f"{hertz} Hz")

@@ -10,14 +10,11 @@ _ITEM = "org.kde.StatusNotifierItem"
 _MENU = "com.canonical.dbusmenu"
 
 
-class Tray(Service):
-    def start(self):
-        self._bus = self.computer.session_bus
-        self._item = None
-        self._connection = self._bus.serve(_WATCHER, self._on_call)
+class Icon:
+    """A program's icon, as a bar reads and clicks it: its item is on `bus`, at the unique name `item`."""
 
-    def stop(self):
-        self._bus.leave(self._connection, _WATCHER)
+    def __init__(self, bus, item):
+        self._bus, self._item = bus, item
 
     def get(self, name):
         """A property of the icon, such as "ToolTip"."""
@@ -41,6 +38,17 @@ class Tray(Service):
 
     def _wait_for_item(self):
         return wait_until(lambda: self._item and self._bus.has(self._item) and self._item, "a tray icon")
+
+
+class Tray(Service, Icon):
+    """Watches for icons, and is the last one that registered."""
+
+    def start(self):
+        Icon.__init__(self, self.computer.session_bus, None)
+        self._connection = self._bus.serve(_WATCHER, self._on_call)
+
+    def stop(self):
+        self._bus.leave(self._connection, _WATCHER)
 
     def _on_call(self, call):
         if call.member == "RegisterStatusNotifierItem":
