@@ -4,6 +4,7 @@ import pytest
 
 from phone import wire
 from support.headless import Headless
+from support.waiting import wait_until
 
 CALLER = "+44 7700 900123"
 
@@ -43,6 +44,24 @@ def test_each_side_hears_the_other(sound, bluez, phone, kavex, path, codec):
     phone.expect("hangup")
     kavex.wait_note("microphone: input received")
     assert not sound.is_recording()
+
+
+def test_a_hang_up_that_the_phone_misses_silences_the_call_at_once_and_ends_it_soon(sound, phone, kavex):
+    kavex.pair(phone)
+    answer_a_call(phone, kavex)
+    phone.faults.ignore(times=None, t="hangup")
+    with sound.speaking(1000):
+        phone.voice.wait_for_tone(1000)
+        assert sound.is_playing()
+        kavex.command("hangup")
+        wait_until(lambda: not sound.is_recording() and not sound.is_playing(), "both streams closed")
+
+        # What was on its way at the hang-up has arrived by the hang-up's first repeat.
+        wait_until(lambda: len(phone.received.all(t="hangup")) == 2, "the hang-up once more")
+        arrived = phone.voice.arrivals.total()
+        kavex.wait_view("call", state="ended", why="end")
+        assert phone.voice.arrivals.total() == arrived
+        assert phone.calls.call, "the phone still has the call"
 
 
 def test_with_echo_handling_the_user_is_heard_while_the_caller_is_silent(sound, phone, computer):

@@ -36,7 +36,9 @@ std::optional<Json> PeerSession::open_control(const Json& envelope) {
     if (!plain) return refuse("tag");
 
     control_accepted_ = *counter;
-    return Json::parse(text_of(*plain));
+    auto message = Json::parse(text_of(*plain));
+    if (!message) return refuse("not json");
+    return message;
 }
 
 std::nullopt_t PeerSession::refuse(std::string reason) {

@@ -12,7 +12,8 @@ IoResult<std::optional<Bytes>> read_frame(const Fd& stream, const std::function<
     if (*filled < header.size()) return io_error(ErrorKind::UnexpectedEof, "truncated frame header");
 
     const auto length = read_big_endian<std::uint32_t>(header);
-    if (const std::size_t limit = cap(); length == 0 || length > limit) {
+    if (length == 0) return io_error(ErrorKind::InvalidData, "empty frame");
+    if (const std::size_t limit = cap(); length > limit) {
         return io_error(ErrorKind::InvalidData, fmt::format("frame length {} exceeds {}", length, limit));
     }
     Bytes frame(length);

@@ -60,7 +60,7 @@ TEST_F(Session, ForgedAndReplayedEnvelopesAreRefusedAndLeaveItUsable) {
     EXPECT_EQ(refusal(phone.control(8).set("c", 900)), "tag");
     EXPECT_EQ(refusal(phone.control(8).set("d", b64(Bytes(15)))), "tag");
     EXPECT_EQ(refusal(phone.bulk(8, bytes_of("{}"))), "tag");
-    EXPECT_FALSE(session.open_control(phone.control(8, std::string(30'000, '['))));
+    EXPECT_EQ(refusal(phone.control(8, std::string(30'000, '['))), "not json");
     EXPECT_EQ(session.open_control(phone.control(9, "[1]")), Json::array({1}));
 }
 

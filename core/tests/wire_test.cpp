@@ -137,7 +137,7 @@ TEST(StreamFrame, TellsACleanEndFromACut) {
     EXPECT_EQ(outcome_of(""), "end");
     EXPECT_EQ(outcome_of("0000"), "truncated frame header");
     EXPECT_EQ(outcome_of("00000002aa"), "unexpected end of input");
-    EXPECT_EQ(outcome_of("00000000"), "frame length 0 exceeds 2");
+    EXPECT_EQ(outcome_of("00000000"), "empty frame");
     EXPECT_EQ(outcome_of("00000003aabbcc"), "frame length 3 exceeds 2");
 }
 

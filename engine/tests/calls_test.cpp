@@ -79,7 +79,7 @@ TEST_F(OneCall, HangingUpWaitsForThePhoneWhichMayHaveAQuestion) {
     dial();
     phone_says("answered");
     command({{"cmd", "hangup"}});
-    advance(20s);
+    advance(9s);
     EXPECT_EQ(phone.count("hangup"), 3);
     EXPECT_EQ(state(), "active");
 
@@ -90,6 +90,58 @@ TEST_F(OneCall, HangingUpWaitsForThePhoneWhichMayHaveAQuestion) {
     EXPECT_EQ(phone.last("heard"), (Json{{"t", "heard"}, {"id", phone.last("dial")["id"]}, {"ok", true}}));
     advance(1ms);
     EXPECT_EQ(view("call"), nullptr);
+}
+
+TEST_F(OneCall, AHangUpThatThePhoneMissesSilencesTheCallAtOnceAndEndsItSoonAfter) {
+    struct Way {
+        Phone::Over link;
+        bool wifi;
+    };
+    for (const auto& [link, wifi] : {Way{Bluetooth, false}, Way{Relay, false}, Way{Lan, true}}) {
+        reconnect(link);
+        take_call();
+        if (wifi) {
+            phone.send(
+                *Json::parse(R"({"t":"wv_where","ip":["10.0.0.5"],"port":4000,"key":"AAECAwQFBgc="})"));
+            feed(WifiIn::Answered{});
+        }
+        const auto phone_speaks = [&] { wifi ? feed(WifiIn::Audio{sound()}) : feed(In::Audio{sound()}); };
+        phone_speaks();
+        speak();
+        ASSERT_THAT(phone.heard_audio, SizeIs(1)) << view("link");
+        clear();
+
+        command({{"cmd", "hangup"}});
+        EXPECT_THAT(emitted<Out::Voice>(), ElementsAre(testing::Field(&Out::Voice::on, false)));
+        for (int frame = 0; frame < 3; ++frame) {
+            speak();
+            phone_speaks();
+        }
+        advance(9999ms);
+        EXPECT_THAT(phone.heard_audio, IsEmpty()) << "neither sound nor reports";
+        EXPECT_THAT(emitted<Out::Play>(), IsEmpty());
+        EXPECT_EQ(phone.count("hangup"), 3);
+        EXPECT_EQ(state(), "active");
+
+        const auto before = static_cast<std::ptrdiff_t>(notes().size());
+        advance(1ms);
+        EXPECT_EQ(view("call")["why"], "end");
+        EXPECT_THAT(std::vector(notes().begin() + before, notes().end()),
+                    Contains("call ended (end): voice in=1 out=1 lost=0 heard_sound=true"));
+        EXPECT_EQ(saved_json()["open_call"], nullptr);
+        EXPECT_EQ(view("missed"), 0);
+        EXPECT_THAT(emitted<Out::Notify>(), IsEmpty());
+
+        const Json ended = view("call");
+        const std::size_t noted = notes().size();
+        clear();
+        phone_says("end", {{"why", "declined_elsewhere"}, {"ask", 1}});
+        EXPECT_EQ(view("call"), ended);
+        EXPECT_THAT(changed(), IsEmpty());
+        EXPECT_EQ(notes().size(), noted);
+        advance(2501ms);
+        EXPECT_EQ(view("call"), nullptr);
+    }
 }
 
 TEST_F(OneCall, AQuestionAboutACallThatIsOverReachesTheWindow) {

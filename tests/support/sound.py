@@ -55,10 +55,11 @@ class Sound(Service):
 
     def is_recording(self):
         """Whether some program has the microphone open."""
-        sources = [line.split("\t") for line in self.pactl("list", "short", "sources").splitlines()]
-        microphones = {source[0] for source in sources if source[1] == "microphone"}
-        streams = self.pactl("list", "short", "source-outputs").splitlines()
-        return any(stream.split("\t")[1] in microphones for stream in streams)
+        return self._has_stream("sources", "microphone", "source-outputs")
+
+    def is_playing(self):
+        """Whether some program plays to the speaker."""
+        return self._has_stream("sinks", "speaker", "sink-inputs")
 
     @contextmanager
     def speaking(self, hertz, device="room"):
@@ -121,3 +122,9 @@ class Sound(Service):
     def _wait_to_hear(self, test, what):
         with self.listening() as recording:
             wait_until(lambda: test(recording.latest()), f"{what} on the speaker")
+
+    def _has_stream(self, kind, name, streams):
+        devices = [line.split("\t") for line in self.pactl("list", "short", kind).splitlines()]
+        named = {device[0] for device in devices if device[1] == name}
+        listed = self.pactl("list", "short", streams).splitlines()
+        return any(stream.split("\t")[1] in named for stream in listed)

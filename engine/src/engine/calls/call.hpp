@@ -31,6 +31,7 @@ struct Call {
     std::optional<Repeated> hangup;  ///< Set once the user has hung up.
     int ring_answers = 0;            ///< Answers sent because the phone rang again.
     bool answer_arrived = false;     ///< Voice flows, so the answer needs no repeating.
+    bool end_assumed = false;        ///< Ended here when the phone's "end" was overdue.
 
     bool far_ringing = false;
     bool muted = false;

@@ -17,14 +17,22 @@ void CallSound::start_voice(bool muted) {
         return;
     }
     voice_ = std::move(*voice);
+    hushed_ = false;
     voice_->mute(muted);
     voice_report_at_ = step_.now();
     step_.emit(Out::Voice{true});
 }
 
+void CallSound::hush() {
+    if (!carrying()) return;
+    hushed_ = true;
+    step_.emit(Out::Voice{false});
+}
+
 void CallSound::stop_voice(std::string_view reason) {
     if (voice_) step_.note("call ended ({}): {}", reason, voice_->summary());
     voice_.reset();
+    hushed_ = false;
     step_.emit(Out::Voice{false});
 }
 
@@ -33,12 +41,12 @@ void CallSound::mute(bool on) {
 }
 
 void CallSound::on_mic(std::span<const audio::Sample> frame) {
-    if (!voice_ || !channel_.secure()) return;
+    if (!carrying() || !channel_.secure()) return;
     if (const auto packet = voice_->on_mic(frame)) send_audio(*packet);
 }
 
 CallSound::Played CallSound::play(ByteView sealed) {
-    if (!voice_ || !channel_.secure()) return {};
+    if (!carrying() || !channel_.secure()) return {};
     const auto packet = channel_.session().open_audio(sealed);
     if (!packet) return {};
 
@@ -48,7 +56,7 @@ CallSound::Played CallSound::play(ByteView sealed) {
 }
 
 void CallSound::report_quality() {
-    if (!voice_ || !channel_.secure()) return;
+    if (!carrying() || !channel_.secure()) return;
     if (step_.since(voice_report_at_) < quality_interval || bridge_.is_off("vq")) return;
     voice_report_at_ = step_.now();
     send_audio(voice_->vq_packet());

@@ -26,6 +26,8 @@ public:
         : step_(step), channel_(channel), bridge_(bridge), wifi_(wifi) {}
 
     void start_voice(bool muted);
+    /// No more sound either way, though the call may not be over yet. The voice stays for its summary.
+    void hush();
     void stop_voice(std::string_view reason);
     void mute(bool on);
 
@@ -39,6 +41,7 @@ public:
     void on_session_opened() { flow_report_at_ = 0; }
 
 private:
+    [[nodiscard]] bool carrying() const { return voice_ && !hushed_; }
     void send_audio(ByteView packet);
 
     Step& step_;
@@ -47,6 +50,7 @@ private:
     const WifiPath& wifi_;
 
     std::optional<Voice> voice_;  ///< Only ever during a live call.
+    bool hushed_ = false;
     Timestamp voice_report_at_ = 0;
     Timestamp flow_report_at_ = 0;
 };

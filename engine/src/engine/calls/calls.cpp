@@ -105,6 +105,8 @@ void Calls::hangup() {
         step_.mark_dirty();
     }
     send_hangup(call_->id);
+    // However long the phone takes to end it, the user has stopped talking.
+    sound_.hush();
 
     if (call_->state != CallState::Ringing) return;
     declined_ = Declined{call_->id, *call_->hangup};
@@ -199,7 +201,7 @@ void Calls::on_end(const Json& message) {
     const std::string& id = message["id"].text();
     if (declined_ && declined_->id == id) declined_.reset();
     if (is_open_call(id)) drop_open_call();
-    if (!call_ || call_->id != id) return;
+    if (!call_ || call_->id != id || call_->end_assumed) return;
 
     call_->why = message["why"].as_text();
     call_->ask = message["ask"] == 1;

@@ -35,7 +35,7 @@ public:
     // The user's commands.
     void dial(std::string_view to, std::optional<std::int64_t> sim);
     void answer();
-    /// Only a declined call ends at once. Any other waits for the phone's "end".
+    /// Only a declined call ends at once. Any other falls silent and waits a little for the phone's "end".
     void hangup();
     void mute(bool on);
     void dtmf(std::string_view key);
@@ -98,6 +98,8 @@ private:
     void send_hangup(const std::string& id);
     [[nodiscard]] bool repeat_is_due(Repeated& repeated, Duration interval, int max_repeats) const;
     void repeat_unconfirmed();
+    [[nodiscard]] bool end_is_overdue() const;
+    void end_unconfirmed_hangup();
     void give_up_waiting();
     void become_active();
     void end_call(std::string_view reason);
