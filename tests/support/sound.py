@@ -1,5 +1,6 @@
 """A real PulseAudio whose speaker a test can hear and whose microphone it can speak into."""
 
+import signal
 import subprocess
 import threading
 from contextlib import contextmanager
@@ -34,6 +35,13 @@ class Sound(Service):
             "--use-pid-file=no", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
         )  # fmt: skip
         wait_until(socket.exists, "the sound server")
+
+    def freeze(self):
+        """It keeps its socket, but answers nothing until `thaw`."""
+        self._processes[-1].send_signal(signal.SIGSTOP)
+
+    def thaw(self):
+        self._processes[-1].send_signal(signal.SIGCONT)
 
     def pactl(self, *arguments):
         return self.computer.run("pactl", *arguments)
