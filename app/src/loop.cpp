@@ -24,16 +24,24 @@ engine::Config config_of(const AppInfo& info) {
 }
 
 std::string_view word_for(Health health) {
-    if (health == Health::Ok) return "ok";
-    return health == Health::KeyLost ? "lost" : "locked";
+    switch (health) {
+        case Health::Ok: return "ok";
+        case Health::KeyLost: return "lost";
+        case Health::Absent: return "absent";
+        case Health::Locked:
+        case Health::VaultFailed: break;
+    }
+    return "locked";
 }
 
 std::string_view start_notice(Health health) {
     switch (health) {
         case Health::VaultFailed:
-            return "storage: the Keychain did not open, the saved pairing waits (the window asks)";
+            return "storage: the keyring did not open, the saved pairing waits (the window asks)";
         case Health::Locked:
-            return "storage: the Keychain is locked, the saved pairing waits (tried again by itself)";
+            return "storage: the keyring is locked, the saved pairing waits (tried again by itself)";
+        case Health::Absent:
+            return "storage: no keyring service runs, the saved pairing waits (tried again by itself)";
         case Health::KeyLost:
             return "storage: the key of the saved state is gone, the SIM phone has to be paired again";
         case Health::Ok: break;
@@ -164,8 +172,9 @@ void Loop::watch_storage(bool user_asks) {
 
 bool Loop::timed_retry_due() const {
     // A success replaces the engine, which would throw away a pairing that has begun.
-    return io_.store.health() == Health::Locked && Clock::now() - last_retry_ >= Storage::retry_interval &&
-           engine_->view("link")["pairing"] != true;
+    const Health health = io_.store.health();
+    return (health == Health::Locked || health == Health::Absent) &&
+           Clock::now() - last_retry_ >= Storage::retry_interval && engine_->view("link")["pairing"] != true;
 }
 
 void Loop::retry_storage(Prompt prompt) {
@@ -174,7 +183,7 @@ void Loop::retry_storage(Prompt prompt) {
     if (!saved) return;
     io_.stop_everything();
     start_engine(saved);
-    greet_pages("storage: the Keychain opened on a later try, the pairing is back");
+    greet_pages("storage: the keyring opened on a later try, the pairing is back");
 }
 
 }  // namespace kavex::app

@@ -63,7 +63,7 @@ TEST_F(Running, AStateThatOpensLateReplacesTheEngine) {
     events_until("reload");
     EXPECT_EQ(runtime->view("link")["paired"], false);
     EXPECT_THAT(runtime->log_lines(),
-                Contains("storage: the Keychain did not open, the saved pairing waits (the window asks)"));
+                Contains("storage: the keyring did not open, the saved pairing waits (the window asks)"));
     runtime->command({{"cmd", "storage_retry"}});
     events_until("storage");
     EXPECT_EQ(latest["data"], "locked");
@@ -75,7 +75,7 @@ TEST_F(Running, AStateThatOpensLateReplacesTheEngine) {
     EXPECT_EQ(runtime->view("storage"), "ok");
     EXPECT_EQ(runtime->view("link")["paired"], true);
     EXPECT_THAT(runtime->log_lines(),
-                Contains("storage: the Keychain opened on a later try, the pairing is back"));
+                Contains("storage: the keyring opened on a later try, the pairing is back"));
 }
 
 TEST_F(Running, AStateThatTheEngineRefusesIsKept) {

@@ -69,6 +69,7 @@ TEST_F(Store, AShutVaultLeavesTheFileAloneUntilItOpens) {
     const std::string sealed = seal_old_phone();
     for (const auto& [refusal, health] :
          {std::pair{VaultErr::locked(), Health::Locked},
+          {VaultErr::absent(), Health::Absent},
           {VaultErr::unavailable(VaultErr::bad_item_status), Health::VaultFailed}}) {
         vault->refusal = refusal;
         EXPECT_EQ(restart(), std::nullopt);

@@ -46,16 +46,16 @@ def test_an_unpairing_just_before_quitting_holds(phone, kavex):
     assert not any((kavex.data / "photos").iterdir())
 
 
-def restart_without_the_key(kavex, shut_keyring):
+def restart_without_the_key(kavex, shut_keyring, word="locked"):
     """The pairing is out of reach then, and the file is left as it is."""
     kavex.quit()
     sealed = state_of(kavex)
     shut_keyring()
     kavex.start()
-    kavex.wait_view("storage", lambda word: word == "locked")
+    kavex.wait_view("storage", lambda seen: seen == word)
     assert not kavex.view("link")["paired"]
     kavex.restart()
-    kavex.wait_view("storage", lambda word: word == "locked")
+    kavex.wait_view("storage", lambda seen: seen == word)
     assert state_of(kavex) == sealed
 
 
@@ -81,8 +81,8 @@ def test_a_locked_keyring_prompts_only_at_the_start_and_when_the_user_asks(compu
 
 
 def test_an_absent_keyring_is_tried_again_by_itself(keyring, linked):
-    restart_without_the_key(linked, keyring.stop)
-    linked.wait_note("storage: the Keychain is locked")
+    restart_without_the_key(linked, keyring.stop, "absent")
+    linked.wait_note("storage: no keyring service runs")
     keyring.start()
     wait_for_the_pairing(linked)
 
@@ -98,7 +98,7 @@ def test_an_item_that_is_no_key_is_neither_used_nor_replaced(keyring, linked):
     linked.restart()
     [item] = keyring.items()
     restart_without_the_key(linked, lambda: keyring.set_secret(item, bytes(31)))
-    linked.wait_note("storage: the Keychain did not open")
+    linked.wait_note("storage: the keyring did not open")
     assert [keyring.secret(each) for each in keyring.items()] == [bytes(31)]
 
 

@@ -32,17 +32,20 @@ class SpeakerRing final : public RingPlayer {
 public:
     explicit SpeakerRing(audio::Devices devices) : devices_(std::move(devices)) {}
 
-    bool play(std::vector<std::int16_t> samples, int rate) override {
+    std::unique_ptr<Sound> play(std::vector<std::int16_t> samples, int rate) override {
         auto started = audio::Playback::start_loop(devices_, std::move(samples), rate);
-        if (started) playback_ = std::move(*started);
-        return started.has_value();
+        if (!started) return nullptr;
+        return std::make_unique<Playing>(std::move(*started));
     }
 
-    void stop() override { playback_.reset(); }
-
 private:
+    struct Playing final : Sound {
+        explicit Playing(audio::Playback playback) : playback(std::move(playback)) {}
+
+        audio::Playback playback;
+    };
+
     audio::Devices devices_;
-    std::optional<audio::Playback> playback_;
 };
 
 /// The microphone is ours to use whenever the sound server answers.

@@ -20,6 +20,12 @@ public:
         });
     }
 
+    /// For work whose end nobody waits for. The same holds for what it may hold.
+    template <typename Work>
+    void run(Work work) const {
+        workers_.post(std::move(work));
+    }
+
 private:
     Executor& workers_;
     MainLoop& loop_;

@@ -13,9 +13,11 @@ void Ring::start(const toast::Spec& notification) {
 
     const bool in_panel = panel_.show_for_ring();
     if (!in_panel) raise_main();
+    // The tone is on its way. Should it fail, the notification is shown again with a sound of its own.
     toast::Spec spec = notification;
-    spec.silent = playing_;
+    spec.silent = true;
     const bool shown = toaster_.show(spec);
+    if (shown) notified_ = std::move(spec);
     logger.info("ring: {} up, notification {}", in_panel ? "panel" : "window",
                 shown ? "shown" : "not allowed");
 }
@@ -29,15 +31,35 @@ void Ring::quiet_now() {
 }
 
 void Ring::start_sound() {
-    if (playing_) return;
-    playing_ = player_.play(ring_tone(), ring_rate);
-    playing_ ? ring_logger.info("ring: playing") : ring_logger.warn("ring: no sound could be played");
+    if (sound_ || awaited_) return;
+    awaited_ = ++attempts_;
+    background_.run([&player = player_] { return player.play(ring_tone(), ring_rate); },
+                    [this, attempt = *awaited_](Sound sound) { sound_opened(attempt, std::move(sound)); });
+}
+
+void Ring::sound_opened(std::uint64_t attempt, Sound sound) {
+    if (attempt != awaited_) return let_go(std::move(sound));  // the ring ended before the tone began
+    awaited_.reset();
+    if (sound) {
+        sound_ = std::move(sound);
+        return ring_logger.info("ring: playing");
+    }
+    ring_logger.warn("ring: no sound could be played");
+    if (notified_) {
+        notified_->silent = false;
+        toaster_.show(*notified_);
+    }
 }
 
 void Ring::stop_sound() {
-    if (!std::exchange(playing_, false)) return;
-    player_.stop();
-    ring_logger.info("ring: stopped");
+    const bool ringing = sound_ || awaited_;
+    awaited_.reset();
+    let_go(std::move(sound_));
+    if (ringing) ring_logger.info("ring: stopped");
+}
+
+void Ring::let_go(Sound sound) const {
+    if (sound) background_.run([sound = std::move(sound)]() mutable { sound.reset(); });
 }
 
 void Ring::raise_main() {
@@ -48,6 +70,7 @@ void Ring::raise_main() {
 
 void Ring::end(Ending ending) {
     stop_sound();
+    notified_.reset();
     toaster_.remove_ring();
     put_away_panel(ending);
     put_away_main(ending);

@@ -28,7 +28,7 @@ public:
                            [this](const toast::Action& action) { actions.run_action(action); }};
     Panel panel{outside.panel_window, state, pages, outside.screens, outside.loop};
     Navigation navigation{outside.main_window, panel, pages, outside.tray, outside.screen_lock};
-    Ring ring{state, outside.ring_player, toaster, panel, outside.main_window, navigation};
+    Ring ring{state, outside.ring_player, background, toaster, panel, outside.main_window, navigation};
     Preferences preferences{setup.data_dir,      state,        indicators,        pages,
                             outside.main_window, outside.tray, outside.login_item};
     Permissions permissions{setup.data_dir, state, toaster, outside.microphone, pages, background};

@@ -165,7 +165,8 @@ struct FakeServices final : Screens,
     Paths choice;
     LoginItem::Status login = LoginItem::Status::Disabled;
     bool has_speaker = true;
-    bool ringing = false;
+    int ringing = 0;  ///< Tones that sound now.
+    std::function<bool()> off_main_thread;
     Microphone::Status microphone{.allowed = true, .present = true};
     std::vector<std::vector<std::string>> programs;
     std::optional<std::string> program_output;
@@ -179,10 +180,12 @@ struct FakeServices final : Screens,
     void reveal(const std::filesystem::path& file) override { opened.push_back("reveal " + file.native()); }
     void pick(std::function<void(Paths)> picked) override { picked(choice); }
     [[nodiscard]] LoginItem::Status status() const override { return login; }
-    bool play(std::vector<std::int16_t>, int) override { return ringing = has_speaker; }
-    void stop() override { ringing = false; }
     Microphone::Status probe() override { return microphone; }
 
+    std::unique_ptr<RingPlayer::Sound> play(std::vector<std::int16_t>, int) override {
+        EXPECT_TRUE(off_main_thread()) << "the main thread waits for the speaker";
+        return has_speaker ? std::make_unique<Tone>(*this) : nullptr;
+    }
     void set_enabled(bool on) override {
         using enum LoginItem::Status;
         if (login != Unsupported) login = on ? Enabled : Disabled;
@@ -192,6 +195,17 @@ struct FakeServices final : Screens,
         programs.push_back(command);
         done(program_output);
     }
+
+    struct Tone final : RingPlayer::Sound {
+        explicit Tone(FakeServices& services) : services(services) { ++services.ringing; }
+
+        ~Tone() override {
+            EXPECT_TRUE(services.off_main_thread()) << "the main thread waits for the speaker";
+            --services.ringing;
+        }
+
+        FakeServices& services;
+    };
 };
 
 }  // namespace kavex::desktop

@@ -20,7 +20,7 @@ using RingTest = ShellTest;
 
 TEST_F(RingTest, AUserAtTheWindowGetsOnlyTheTone) {
     ring();
-    EXPECT_TRUE(services.ringing);
+    EXPECT_EQ(services.ringing, 1);
     EXPECT_FALSE(panel.visible());
     EXPECT_THAT(notifier.shown, IsEmpty());
 }
@@ -42,6 +42,19 @@ TEST_F(RingTest, AMissedCallTakesAwayAllThatItBroughtUp) {
     call("ended");
     EXPECT_FALSE(services.ringing || panel.visible());
     EXPECT_THAT(notifier.shown, IsEmpty());
+}
+
+TEST_F(RingTest, TheCallIsShownBeforeTheSpeakerAnswersAndEndsTheToneEvenBeforeItBegins) {
+    const Json incoming{{"ev", "notify"}, {"kind", "call"}, {"title", "Ann"}, {"peer", "+1555"}};
+    for (const char* outcome : {"active", "ended"}) {
+        look_away();
+        shell->on_event(incoming);
+        loop.advance(0s);  // the sound server has not answered yet
+        EXPECT_TRUE(panel.visible() && notifier.only().silent) << outcome;
+
+        call(outcome);
+        EXPECT_EQ(services.ringing, 0) << outcome;
+    }
 }
 
 TEST_F(RingTest, WithoutASpeakerTheNotificationMakesTheSound) {
@@ -93,6 +106,7 @@ TEST_F(RingTest, DecliningIsQuietBeforeThePhoneConfirms) {
         ring();
         panel.focus(true);
         decline();
+        settle();
         EXPECT_THAT(std::exchange(runtime.commands, {}), ElementsAre(hangup));
         EXPECT_FALSE(services.ringing || panel.visible());
         EXPECT_THAT(notifier.shown, IsEmpty());

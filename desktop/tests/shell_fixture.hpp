@@ -27,10 +27,15 @@ struct ShellTest : testing::Test {
         folder = mkdtemp(pattern.data());
         setup = {.platform = "linux", .os_label = "Debian 12", .data_dir = folder, .downloads = folder};
         runtime.off_main_thread = [this] { return workers.working || thumbnail_workers.working; };
+        services.off_main_thread = runtime.off_main_thread;
         restart();
     }
 
-    ~ShellTest() override { std::filesystem::remove_all(folder); }
+    ~ShellTest() override {
+        shell.reset();
+        workers.work();  // lets go of what the shell handed over, while the services are still there
+        std::filesystem::remove_all(folder);
+    }
 
     void restart(bool with_panel = true) {
         shell.reset();

@@ -4,6 +4,7 @@ import http.server
 import json
 import shutil
 import threading
+import time
 
 import pytest
 from dbus_next import Message, Variant
@@ -49,6 +50,29 @@ def test_a_calls_notification_stays_up_and_answers_into_the_panel(tray, notifica
     desktop.panel_window.wait_focused()
     tray.choose("End")
     phone.expect("hangup")
+
+
+def test_a_stalled_sound_server_holds_up_neither_the_window_nor_the_answer(tray, sound, notifications, desktop, phone):
+    def answers_at_once():
+        asked = time.monotonic()
+        desktop.main.invoke("broadcast_prefs")  # answered on the main thread
+        assert time.monotonic() - asked < 1, "the window stood still"
+        return "ring: no sound could be played" in desktop.log()
+
+    desktop.pair(phone)
+    desktop.hide()
+    sound.freeze()
+    try:
+        phone.calls.ring(ANN)
+        wait_until(answers_at_once, "the ring tone to give up")
+        silent = notifications.received.take(urgency=2)
+        assert silent["suppress-sound"]
+        # With no tone, the notification is shown again, with a sound of its own.
+        notifications.press(notifications.received.take(id=silent["id"], **{"sound-name": bool}), "Answer")
+        phone.expect("answer")
+    finally:
+        sound.thaw()
+    desktop.panel_window.wait_focused()
 
 
 def test_a_text_notifies_by_focus_lock_and_mute(computer, tray, notifications, desktop, phone):

@@ -2,6 +2,7 @@
 
 import contextlib
 import itertools
+import signal
 import subprocess
 import threading
 from contextlib import contextmanager
@@ -49,6 +50,13 @@ class Sound(Service):
         # A passed-on speaker is there only once it has reached the other server.
         wait_until(lambda: "speaker" in self._sinks(), "the speaker")
         self.pactl("set-default-sink", "speaker")
+
+    def freeze(self):
+        """It keeps its socket, but answers nothing until `thaw`."""
+        self._processes[-1].send_signal(signal.SIGSTOP)
+
+    def thaw(self):
+        self._processes[-1].send_signal(signal.SIGCONT)
 
     def pactl(self, *arguments):
         return self.computer.run("pactl", *arguments)

@@ -19,11 +19,14 @@ struct VaultErr {
 
     /// The vault may open later, and is tried again without the user's asking.
     static constexpr std::int32_t locked_status = -25308;
+    /// There is no vault at all. One may yet start, so it is tried again as a locked one is.
+    static constexpr std::int32_t absent_status = -25291;
     /// What the vault holds is no key.
     static constexpr std::int32_t bad_item_status = -50;
 
     static constexpr VaultErr unavailable(std::int32_t status) { return {Kind::Unavailable, status}; }
     static constexpr VaultErr locked() { return unavailable(locked_status); }
+    static constexpr VaultErr absent() { return unavailable(absent_status); }
 
     Kind kind = Kind::Unavailable;
     std::int32_t status = 0;

@@ -39,8 +39,9 @@ Storage::~Storage() {
 }
 
 Health Storage::health() const {
-    if (blocked_) return blocked_ == VaultErr::locked_status ? Health::Locked : Health::VaultFailed;
-    return key_lost_ ? Health::KeyLost : Health::Ok;
+    if (!blocked_) return key_lost_ ? Health::KeyLost : Health::Ok;
+    if (blocked_ == VaultErr::locked_status) return Health::Locked;
+    return blocked_ == VaultErr::absent_status ? Health::Absent : Health::VaultFailed;
 }
 
 std::optional<std::string> Storage::load_state(Prompt prompt) {

@@ -12,6 +12,7 @@ namespace kavex::app {
 enum class Health {
     Ok,
     Locked,       ///< The vault may open by itself.
+    Absent,       ///< There is no vault, and nothing is saved until one starts.
     VaultFailed,  ///< Only the user can tell when another try is worth it.
     KeyLost,      ///< Until a phone has been paired again.
 };

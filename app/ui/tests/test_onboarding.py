@@ -54,6 +54,23 @@ def test_a_missing_service_is_pointed_out_once(sound, keyring, phone, desktop):
     desktop.main.wait_text(".title", "Calls")
 
 
+def test_without_a_keyring_service_the_window_says_that_nothing_is_saved(computer, screen, sound, keyring, dunst, phone):
+    keyring.stop()
+    with Desktop(computer) as desktop:
+        page = desktop.main
+        desktop.pair(phone)
+        page.wait_text(".storebox", "no keyring service on this computer, so nothing is saved until one runs")
+        keyring.start()
+        page.click("#store-retry")
+        page.wait_gone(".storebox")
+
+    keyring.stop()
+    with Desktop(computer) as desktop:
+        desktop.main.wait_text(".storebox", "so it can't see your paired phone, and nothing is saved until one runs")
+        notes = desktop.main.invoke("log_lines")
+        assert any("storage: no keyring service runs, the saved pairing waits" in note for note in notes), notes
+
+
 def test_a_mac_has_its_own_words_keys_and_title_bar(computer, screen, sound, keyring, dunst, phone):
     with Desktop(computer, platform="mac") as desktop:
         page = desktop.main

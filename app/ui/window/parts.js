@@ -7,6 +7,7 @@ import { T } from "../shared/i18n.js";
 import { ICON } from "../shared/icons.js";
 import { lanProblemText } from "../shared/link.js";
 import { render } from "../shared/render.js";
+import { waitingText } from "../shared/storage.js";
 import { goBack, openThread } from "./navigation.js";
 import { S } from "./state.js";
 import { toast } from "./toast.js";
@@ -77,10 +78,11 @@ export function storageAnswered() {
 /** Why the saved state cannot be used, or nothing. */
 export function storageMessage() {
   if (S.storage === "lost") return html`<div class="info storebox">${T("w_store_lost")}</div>`;
-  if (S.storage !== "locked") return null;
+  const text = waitingText(S.storage, S.link.paired);
+  if (!text) return null;
   return html`
     <div class="info storebox">
-      <span>${S.link.paired ? T("w_store_unsaved") : T("w_store_locked")}</span>
+      <span>${T(text)}</span>
       <button class="btn primary" id="store-retry" ${retryingStorage && "disabled"}>${T("w_retry")}</button>
     </div>
   `;
@@ -91,7 +93,7 @@ export function head(title, extra) {
   return html`
     <div class="head"><h1 class="title">${title}</h1>${extra}</div>
     <div class="status">${statusChip()}</div>
-    ${[S.storage === "locked" && storageMessage(), updateBar(), hintBar()]}
+    ${[S.storage !== "lost" && storageMessage(), updateBar(), hintBar()]}
   `;
 }
 

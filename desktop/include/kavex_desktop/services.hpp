@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,11 +92,17 @@ public:
 
 class RingPlayer {
 public:
+    /// Sounds for as long as it is held. Letting it go may wait for the sound service too.
+    class Sound {
+    public:
+        virtual ~Sound() = default;
+    };
+
     virtual ~RingPlayer() = default;
 
-    /// Plays mono samples over and over until `stop`. False when there is nothing to play them on.
-    [[nodiscard]] virtual bool play(std::vector<std::int16_t> samples, int rate) = 0;
-    virtual void stop() = 0;
+    /// Plays mono samples over and over. Nothing when there is nothing to play them on. May wait for the
+    /// sound service, so it is called off the main thread, and on more than one thread at a time.
+    [[nodiscard]] virtual std::unique_ptr<Sound> play(std::vector<std::int16_t> samples, int rate) = 0;
 };
 
 class Microphone {

@@ -4,6 +4,7 @@ import { api } from "../../shared/bridge.js";
 import { onClick } from "../../shared/dom.js";
 import { html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
+import { waitingText } from "../../shared/storage.js";
 import { I } from "../icons.js";
 import { disconnectReasons } from "../reach.js";
 import { S } from "../state.js";
@@ -41,9 +42,10 @@ export function searchingView() {
 
 export function connectedView() {
   const card = S.files && filesCard(S.files);
+  const unsaved = waitingText(S.storage, true);
   const blocks = [
     updateRow(),
-    S.storage === "locked" && warnBox(T("w_store_unsaved")),
+    unsaved && warnBox(T(unsaved)),
     S.notice && html`<div class="p-toast" role="status">${S.notice}</div>`,
     dialForm(),
     card,

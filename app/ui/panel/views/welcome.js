@@ -4,6 +4,7 @@ import { api } from "../../shared/bridge.js";
 import { onClick } from "../../shared/dom.js";
 import { html } from "../../shared/html.js";
 import { T } from "../../shared/i18n.js";
+import { waitingText } from "../../shared/storage.js";
 import { S } from "../state.js";
 import { shortFooter } from "./footer.js";
 import { warnBox } from "./parts.js";
@@ -21,19 +22,19 @@ export function loadingView() {
 }
 
 export function unpairedView() {
-  const locked = S.storage === "locked";
+  const waiting = waitingText(S.storage, false);
   return html`
     <main class="unpaired-body">
       ${logo("")}
       <h2>${T("app_name")}</h2>
       <p>${T("w_panel_pair_d")}</p>
-      ${[locked && warnBox(T("w_store_locked")), S.storage === "lost" && warnBox(T("w_store_lost"))]}
-      <button class="p-btn-pri" id="u-pair">${T(locked ? "w_retry" : "w_panel_pair")}</button>
+      ${[waiting && warnBox(T(waiting)), S.storage === "lost" && warnBox(T("w_store_lost"))]}
+      <button class="p-btn-pri" id="u-pair">${T(waiting ? "w_retry" : "w_panel_pair")}</button>
     </main>
     ${shortFooter()}
   `;
 }
 
 export function wireWelcome() {
-  onClick("#u-pair", () => (S.storage === "locked" ? api.cmd({ cmd: "storage_retry" }) : api.openMain()));
+  onClick("#u-pair", () => (waitingText(S.storage, false) ? api.cmd({ cmd: "storage_retry" }) : api.openMain()));
 }

@@ -22,6 +22,7 @@ constexpr Duration answer_limit = 5s;
 /// The program stands still for so long. The prompt then stays up, and a later try finds the keyring open.
 constexpr Duration prompt_limit = 15s;
 constexpr std::unexpected locked{VaultErr::locked()};
+constexpr std::unexpected absent{VaultErr::absent()};
 
 /// Cancels the library call that it is handed to, if that takes too long. Not for one that prompts.
 class Within {
@@ -82,13 +83,17 @@ public:
     Visit(const std::string& service_name, Prompt prompt) : prompt_(prompt) {
         g_hash_table_insert(attributes_.get(), g_strdup("service"), g_strdup(service_name.c_str()));
         g_hash_table_insert(attributes_.get(), g_strdup("account"), g_strdup("state-key"));
+        glib::Error error;
         service_.reset(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
-                                                Within{answer_limit}, nullptr));
+                                                Within{answer_limit}, error.out()));
+        // The bus itself says so; a service that is there but does not answer in time is only locked.
+        absent_ = error.is(G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                  error.is(G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
     }
 
     /// Null only when there certainly is no item.
     Result<glib::Object<SecretItem>> find() {
-        if (!service_) return locked;
+        if (!service_) return absent_ ? absent : locked;
         auto item = search();
         if (!item || *item) return item;
         // Some services hide the items of a locked collection.
@@ -163,6 +168,7 @@ private:
         g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free)};
     glib::Object<SecretService> service_;
     glib::Object<SecretCollection> collection_;
+    bool absent_ = false;  ///< No service of that name is on the bus.
 };
 
 class KeyringVault final : public app::KeyVault {
