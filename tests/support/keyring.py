@@ -1,5 +1,6 @@
 """A real gnome-keyring, which a test can lock, unlock and rob."""
 
+import re
 import signal
 import subprocess
 
@@ -78,9 +79,25 @@ class Keyring(Service):
         self._call(item, "Item.Delete")
 
     def _at_prompt(self, *action):
+        """Acts on the prompt that is up now, and returns once that prompt has left the screen.
+
+        The key that closes a prompt returns before the window manager has taken its frame down. A search
+        for the next prompt walks every window, and xdotool dies of BadWindow on one destroyed under it.
+        """
         prompt = ("search", "--sync", "--onlyvisible", "--class", "gcr-prompter")
-        self.computer.run("timeout", PATIENCE, "xdotool", *prompt, "windowactivate", "--sync")
+        [window] = self.computer.run("timeout", PATIENCE, "xdotool", *prompt).split()
+        self.computer.run("xdotool", "windowactivate", "--sync", window)
         self.computer.run("xdotool", *action)
+        wait_until(lambda: self._is_gone(int(window)), "the prompt to leave the screen")
+
+    def _is_gone(self, window):
+        # The window manager updates its list only after it has destroyed the frame of a window it let go.
+        managed = self.computer.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST")
+        if window in (int(each, 16) for each in re.findall(r"0x[0-9a-f]+", managed)):
+            return False
+        # Then it is only the prompter's own window that can still be on its way out.
+        exists = self.computer.spawn("xwininfo", "-id", window, stdout=subprocess.DEVNULL)
+        return exists.wait() != 0
 
     def _is_open(self):
         try:

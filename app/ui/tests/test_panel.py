@@ -21,7 +21,13 @@ def panel(tray, window, desktop):
 
 
 @pytest.fixture
-def show(tray, desktop):
+def show(tray, unpaired, desktop):
+    """Shows the panel from the tray.
+
+    Its desktop starts after every service: one that found no notification server or no microphone at
+    its start may put the permissions page in place of the main window's tabs when it pairs.
+    """
+
     def show():
         tray.click()
         desktop.panel_window.wait_focused()
