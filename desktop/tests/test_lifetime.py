@@ -6,7 +6,7 @@ from pathlib import Path
 
 import pytest
 from support.desktop import Desktop
-from support.programs import program
+from support.programs import command_name, program
 from support.screen import Screen
 from support.waiting import PATIENCE, wait_until
 
@@ -62,7 +62,8 @@ def test_the_window_opens_centred_is_dragged_and_comes_back_there_on_a_second_la
 
 def test_the_pages_run_in_a_sandbox_and_come_back_from_a_crash(desktop):
     def web_processes():
-        return [pid for pid in desktop.pids() if Path(f"/proc/{pid}/comm").read_text().startswith("WebKitWebP")]
+        # The killed process and its sandbox are ending: one may be gone between its listing and its name.
+        return [pid for pid in desktop.pids() if (command_name(pid) or "").startswith("WebKitWebP")]
 
     [first] = web_processes()
     desktop.main.invoke("set_dnd", on=True)

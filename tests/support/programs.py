@@ -36,6 +36,13 @@ def family(pid):
     return [pid, *(descendant for child in children for descendant in family(int(child)))]
 
 
+def command_name(pid):
+    """The name of a process, as in "WebKitWebProcess" cut to 15 letters; None once it has ended."""
+    with contextlib.suppress(OSError):
+        return Path(f"/proc/{pid}/comm").read_text().rstrip("\n")
+    return None
+
+
 def resident_bytes(process):
     return _memory(process, "VmRSS")
 
