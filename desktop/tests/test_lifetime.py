@@ -62,6 +62,7 @@ def test_the_window_opens_centred_is_dragged_and_comes_back_there_on_a_second_la
 
 def test_the_pages_run_in_a_sandbox_and_come_back_from_a_crash(desktop):
     def web_processes():
+        # The killed process and its sandbox are ending: one may be gone between its listing and its name.
         return [pid for pid in desktop.pids() if (command_name(pid) or "").startswith("WebKitWebP")]
 
     [first] = web_processes()

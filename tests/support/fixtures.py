@@ -18,9 +18,15 @@ def network():
         yield network
 
 
+# The computer of the running test, for its report: a failure while the fixtures are being set up
+# comes before pytest hands the test its arguments.
+_COMPUTER = pytest.StashKey[Computer]()
+
+
 @pytest.fixture
-def computer(network):
+def computer(network, request):
     with Computer(network) as computer:
+        request.node.stash[_COMPUTER] = computer
         yield computer
 
 
@@ -72,6 +78,6 @@ def desktop(computer, screen, keyring):
 def pytest_runtest_makereport(item):
     """Adds the end of each program's log to the report of a failed test."""
     report = (yield).get_result()
-    computer = item.funcargs.get("computer")
+    computer = item.stash.get(_COMPUTER, None)
     if report.failed and computer and computer.folder.exists():
         report.sections += [(f"log of {name}", log[-6000:]) for name, log in computer.logs().items() if log]

@@ -37,12 +37,10 @@ def family(pid):
 
 
 def command_name(pid):
-    """The name that a process runs under, or None once it has ended: a family read a moment ago may
-    already have lost members."""
-    try:
-        return Path(f"/proc/{pid}/comm").read_text().strip()
-    except FileNotFoundError:
-        return None
+    """The name of a process, as in "WebKitWebProcess" cut to 15 letters; None once it has ended."""
+    with contextlib.suppress(OSError):
+        return Path(f"/proc/{pid}/comm").read_text().rstrip("\n")
+    return None
 
 
 def resident_bytes(process):
