@@ -20,7 +20,8 @@ public:
         });
     }
 
-    /// For work whose end nobody waits for. The same holds for what it may hold.
+    /// For work whose end nobody waits for, such as letting go of a sound. As above, it may outlive the
+    /// shell, so it holds only values and back ends.
     template <typename Work>
     void run(Work work) const {
         workers_.post(std::move(work));
